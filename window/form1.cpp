@@ -1,0 +1,200 @@
+#include "window/form1.h"
+
+#include "app/identity.h"
+#include "core/colourcode.h"
+#include "window/fonts.h"
+#include "window/geometry.h"
+#include "window/picturebox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace makimakin;
+
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+// The form's default face: 9 point is the classic size, and it fits the instruction into
+// its box in two lines.
+constexpr double FormFontPointSize = 9.0;
+constexpr double ResultFontPointSize = 12.0;
+constexpr double ButtonFontPointSize = 11.25;
+constexpr QRgb ResultBackground = qRgb(255, 255, 192);
+
+template<std::size_t N>
+QComboBox *NewColourList(const std::array<std::string_view, N> &names, const QString &objectName)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(objectName);
+    combo->setEditable(false);
+    for (const std::string_view name : names) {
+        const QString text = FromUtf8(name);
+        combo->addItem(text, text);
+    }
+    combo->setCurrentIndex(-1); // nothing chosen until the user chooses
+    return combo;
+}
+
+NumberSeparators LocaleSeparators()
+{
+    const QLocale locale = QLocale::system();
+    return { ToUtf8(locale.decimalPoint()), ToUtf8(locale.groupSeparator()) };
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QMainWindow(parent)
+{
+    InstallGothicSubstitutes();
+    setFont(GothicFont(FormFontPointSize));
+    // Message boxes are windows of their own; let them take the form's face too.
+    setAttribute(Qt::WA_WindowPropagation);
+
+    setWindowTitle(QString::fromUtf8(identity::Name));
+    setWindowIcon(QIcon(QStringLiteral(":/images/makimakin.xpm")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    ver = menuBar()->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    ver->setObjectName(QStringLiteral("ver"));
+
+    auto *client = new QWidget;
+    client->setObjectName(QStringLiteral("Form1Client"));
+    client->setBackgroundRole(QPalette::Button);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    Label2 = new QLabel(QStringLiteral("下のコンボボックスより色を選択して、「計算」を押して下さい。"),
+                        client);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setGeometry(geometry::Label2.pixels());
+
+    Picture1 = new PictureBox(QPixmap(QStringLiteral(":/images/inductor.xpm")), client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setGeometry(geometry::Picture1.pixels());
+    for (const auto &line : { geometry::Line1, geometry::Line2, geometry::Line3 })
+        Picture1->addLine(line.pixels());
+
+    Combo1 = NewColourList(DigitList(), QStringLiteral("Combo1"));
+    Combo2 = NewColourList(DigitList(), QStringLiteral("Combo2"));
+    Combo3 = NewColourList(MultiplierList(), QStringLiteral("Combo3"));
+    Picture1->placeChild(Combo1, geometry::Combo1.pixels());
+    Picture1->placeChild(Combo2, geometry::Combo2.pixels());
+    Picture1->placeChild(Combo3, geometry::Combo3.pixels());
+
+    Command1 = new QPushButton(QStringLiteral("計算"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setFont(GothicFont(ButtonFontPointSize));
+    Picture1->placeChild(Command1, geometry::Command1.pixels());
+
+    Label1 = new QLabel(client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Label1->setFont(GothicFont(ResultFontPointSize, true));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette resultPalette = Label1->palette();
+    resultPalette.setColor(QPalette::Window, QColor(ResultBackground));
+    Label1->setPalette(resultPalette);
+    Label1->setAutoFillBackground(true);
+    Label1->setGeometry(geometry::Label1.pixels());
+
+    setTabOrder(Picture1, Command1);
+    setTabOrder(Command1, Combo1);
+    setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, Combo3);
+    Picture1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(ver, &QAction::triggered, this, &Form1::ver_Click);
+
+    // The client area has its fixed size below the menu bar; the frame stays resizable,
+    // and resizing moves nothing.
+    resize(geometry::Pixels(geometry::ClientWidth),
+           menuBar()->sizeHint().height() + geometry::Pixels(geometry::ClientHeight));
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen()->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+Form1::~Form1() = default;
+
+QString Form1::MissingSelectionTitle()
+{
+    return QStringLiteral("こんちは。");
+}
+
+QString Form1::MissingSelectionText()
+{
+    return QStringLiteral("こんちは。（＾＾）\r未選択の色があります。すべての色を選択して下さい。");
+}
+
+QString Form1::AboutTitle()
+{
+    return QStringLiteral("ばーじょん情報");
+}
+
+QString Form1::AboutText()
+{
+    return QString::fromUtf8(identity::Name) + u' ' + QString::fromUtf8(identity::VersionLine)
+            + u'\r' + QStringLiteral("Ｂｙ　まきまきん製作者一同");
+}
+
+BandSelection Form1::CurrentSelection() const
+{
+    return { ToUtf8(Combo1->currentData().toString()), ToUtf8(Combo2->currentData().toString()),
+             ToUtf8(Combo3->currentData().toString()) };
+}
+
+void Form1::Command1_Click()
+{
+    const EvaluationOutcome outcome = EvaluateSelection(CurrentSelection(), LocaleSeparators());
+    if (const auto *result = std::get_if<Result>(&outcome))
+        Label1->setText(FromUtf8(result->text));
+    else
+        ShowMissingSelectionWarning();
+}
+
+void Form1::ver_Click()
+{
+    ShowAboutBox();
+}
+
+namespace {
+
+void ShowMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void Form1::ShowMissingSelectionWarning()
+{
+    ShowMessage(this, QMessageBox::Warning, MissingSelectionTitle(), MissingSelectionText());
+}
+
+void Form1::ShowAboutBox()
+{
+    ShowMessage(this, QMessageBox::Information, AboutTitle(), AboutText());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/evaluation.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class PictureBox;
+
+// The program's one window. The colour lists sit on a drawing of the inductor; "計算"
+// reads them, hands the texts to the evaluation in core/ and shows the sentence it
+// returns in the result field. Only the two command handlers act on the user's behalf.
+class Form1 final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form1)
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The message-box texts; their two lines are separated by a lone carriage return.
+    static QString MissingSelectionTitle();
+    static QString MissingSelectionText();
+    static QString AboutTitle();
+    static QString AboutText();
+
+public slots:
+    void Command1_Click();
+    void ver_Click();
+
+private:
+    makimakin::BandSelection CurrentSelection() const;
+    void ShowMissingSelectionWarning();
+    void ShowAboutBox();
+
+    QLabel *Label2 = nullptr;
+    PictureBox *Picture1 = nullptr;
+    QComboBox *Combo1 = nullptr;
+    QComboBox *Combo2 = nullptr;
+    QComboBox *Combo3 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QAction *ver = nullptr;
+};
