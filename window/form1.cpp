@@ -7,6 +7,7 @@
 #include "window/picturebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 using namespace makimakin;
 
@@ -29,9 +31,9 @@ std::string ToUtf8(const QString &text)
     return text.toStdString();
 }
 
-// The form's default face: 9 point is the classic size, and it fits the instruction into
-// its box in two lines.
-constexpr double FormFontPointSize = 9.0;
+// The form's default face. 8.25 point is 11 pixels at 96 dpi, the largest whole-pixel
+// size at which the instruction's two lines fit into their box without losing a row.
+constexpr double FormFontPointSize = 8.25;
 constexpr double ResultFontPointSize = 12.0;
 constexpr double ButtonFontPointSize = 11.25;
 constexpr QRgb ResultBackground = qRgb(255, 255, 192);
@@ -61,9 +63,9 @@ NumberSeparators LocaleSeparators()
 Form1::Form1(QWidget *parent) : QMainWindow(parent)
 {
     InstallGothicSubstitutes();
-    setFont(GothicFont(FormFontPointSize));
-    // Message boxes are windows of their own; let them take the form's face too.
-    setAttribute(Qt::WA_WindowPropagation);
+    // The application's font rather than the form's, so that the windows the form opens
+    // (message boxes, the lists' pop-ups) show the same Japanese face.
+    QApplication::setFont(GothicFont(FormFontPointSize));
 
     setWindowTitle(QString::fromUtf8(identity::Name));
     setWindowIcon(QIcon(QStringLiteral(":/images/makimakin.xpm")));
@@ -130,7 +132,10 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     // and resizing moves nothing.
     resize(geometry::Pixels(geometry::ClientWidth),
            menuBar()->sizeHint().height() + geometry::Pixels(geometry::ClientHeight));
-    QRect frame(QPoint(), size());
+    // Centre the whole window, frame included, as far as the platform knows the frame
+    // before the window is mapped (an X window manager tells only afterwards).
+    create();
+    QRect frame = QRect(QPoint(), size()).marginsAdded(windowHandle()->frameMargins());
     frame.moveCenter(screen()->availableGeometry().center());
     move(frame.topLeft());
 }

@@ -1,0 +1,485 @@
+#include "window/form1.h"
+#include "window/picturebox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QStringList DigitNames{ "黒", "茶", "赤", "橙", "黄", "緑", "青", "紫", "灰", "白" };
+const QStringList MultiplierNames = DigitNames + QStringList{ "金", "銀" };
+
+// What a message box showed, read while it was open and then closed with its OK button.
+struct SeenBox
+{
+    bool shown = false;
+    bool modalToForm = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    int textLines = 0;
+    QFont textFont;
+};
+
+SeenBox RunAndCloseBox(QWidget *form, const std::function<void()> &action)
+{
+    SeenBox seen;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            if (++tries > 500)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        seen.shown = true;
+        seen.modalToForm = box->isModal() && box->parentWidget() == form;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            seen.textFont = label->font();
+            seen.textLines = qRound(double(label->sizeHint().height())
+                                    / label->fontMetrics().lineSpacing());
+        }
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start(10);
+    action();
+    poll.stop();
+    return seen;
+}
+
+bool IsJapaneseProportional(const QFont &font)
+{
+    const QFontInfo info(font);
+    return QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese)
+            && !info.fixedPitch();
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void listEntries();
+    void geometry_data();
+    void geometry();
+    void resizingMovesNothing();
+    void frameAndMenu();
+    void fonts_data();
+    void fonts();
+    void instructionFits();
+    void drawingAndLines();
+    void icon();
+    void tabOrder();
+
+    void calculate_data();
+    void calculate();
+    void resultWaitsForButton();
+    void missingSelection_data();
+    void missingSelection();
+    void aboutBox();
+
+private:
+    template<typename T>
+    T *control(const char *name) const
+    {
+        auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    QComboBox *combo(int number) const
+    {
+        return control<QComboBox>(number == 1 ? "Combo1" : number == 2 ? "Combo2" : "Combo3");
+    }
+
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestForm1::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+}
+
+void TestForm1::startState()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("まきまきん"));
+    for (int i = 1; i <= 3; ++i) {
+        QCOMPARE(combo(i)->currentIndex(), -1);
+        QCOMPARE(combo(i)->currentText(), QString());
+    }
+    QCOMPARE(control<QLabel>("Label1")->text(), QString());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("Picture1"));
+}
+
+void TestForm1::listEntries()
+{
+    const QList<QStringList> expected{ DigitNames, DigitNames, MultiplierNames };
+    for (int i = 1; i <= 3; ++i) {
+        QComboBox *list = combo(i);
+        QVERIFY(!list->isEditable());
+        QStringList entries;
+        for (int row = 0; row < list->count(); ++row)
+            entries << list->itemText(row);
+        QCOMPARE(entries, expected.at(i - 1));
+    }
+    // Orange is the one code point U+6A59 everywhere.
+    QCOMPARE(combo(3)->itemText(3), QString(QChar(0x6A59)));
+}
+
+void TestForm1::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("inPicture"); // relative to the client area of Picture1
+    QTest::addColumn<QRect>("expected");
+
+    QTest::newRow("Label2") << "Label2" << false << QRect(8, 8, 161, 25);
+    QTest::newRow("Picture1") << "Picture1" << false << QRect(8, 40, 169, 145);
+    QTest::newRow("Label1") << "Label1" << false << QRect(8, 192, 169, 25);
+    QTest::newRow("Combo1") << "Combo1" << true << QRect(16, 16, 49, 20);
+    QTest::newRow("Combo2") << "Combo2" << true << QRect(96, 16, 49, 20);
+    QTest::newRow("Combo3") << "Combo3" << true << QRect(104, 64, 49, 20);
+    QTest::newRow("Command1") << "Command1" << true << QRect(104, 112, 57, 25);
+}
+
+void TestForm1::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, inPicture);
+    QFETCH(QRect, expected);
+
+    QCOMPARE(m_form->centralWidget()->size(), QSize(183, 221));
+    QCOMPARE(m_form->centralWidget()->y(), m_form->menuBar()->height());
+
+    auto *widget = m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    auto *picture = control<PictureBox>("Picture1");
+    QCOMPARE(widget->parentWidget(), inPicture ? picture : m_form->centralWidget());
+    const QPoint origin = inPicture ? picture->clientOrigin() : QPoint();
+    QCOMPARE(widget->geometry().translated(-origin), expected);
+}
+
+void TestForm1::resizingMovesNothing()
+{
+    QList<QRect> before;
+    const auto widgets = m_form->centralWidget()->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets)
+        before << widget->geometry();
+
+    for (const QSize size : { QSize(400, 420), QSize(90, 80) }) {
+        m_form->resize(size);
+        QApplication::processEvents();
+        QList<QRect> after;
+        for (const QWidget *widget : widgets)
+            after << widget->geometry();
+        QCOMPARE(after, before);
+    }
+}
+
+void TestForm1::frameAndMenu()
+{
+    const Qt::WindowFlags flags = m_form->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); // resizable
+
+    // One command on the bar itself, in half-width katakana.
+    const QList<QAction *> actions = m_form->menuBar()->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.first()->objectName(), QStringLiteral("ver"));
+    QCOMPARE(actions.first()->text(),
+             QString::fromUtf16(u"\uFF8A\uFF9E\uFF70\uFF7C\uFF9E\uFF6E\uFF9D情報"));
+    QVERIFY(!actions.first()->menu());
+
+    // Centred on the screen.
+    const QPoint screenCentre = m_form->screen()->availableGeometry().center();
+    const QPoint formCentre = m_form->frameGeometry().center();
+    QVERIFY2((formCentre - screenCentre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("form centre %1,%2").arg(formCentre.x()).arg(formCentre.y())));
+}
+
+void TestForm1::fonts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("Label1") << "Label1" << 12.0 << true;
+    QTest::newRow("Command1") << "Command1" << 11.25 << false;
+    QTest::newRow("Label2") << "Label2" << 8.25 << false;
+    QTest::newRow("Combo1") << "Combo1" << 8.25 << false;
+    QTest::newRow("Combo3") << "Combo3" << 8.25 << false;
+}
+
+void TestForm1::fonts()
+{
+    QFETCH(QString, name);
+    QFETCH(double, pointSize);
+    QFETCH(bool, bold);
+
+    const QFont font = m_form->findChild<QWidget *>(name)->font();
+    QCOMPARE(font.family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(font.pointSizeF(), pointSize);
+    QCOMPARE(font.bold(), bold);
+    QVERIFY2(IsJapaneseProportional(font), qPrintable(QFontInfo(font).family()));
+}
+
+void TestForm1::instructionFits()
+{
+    // Lay the instruction out in a box as wide as its own but taller, and see where the ink
+    // ends: it must end inside the real box.
+    auto *instruction = control<QLabel>("Label2");
+    QLabel probe(instruction->text());
+    probe.setFont(instruction->font());
+    probe.setWordWrap(true);
+    probe.setAlignment(instruction->alignment());
+    probe.resize(instruction->width(), instruction->height() * 3);
+    const QImage image = probe.grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int lowestInk = -1;
+    int rightmostInk = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                lowestInk = std::max(lowestInk, y);
+                rightmostInk = std::max(rightmostInk, x);
+            }
+        }
+    }
+    QVERIFY(lowestInk > 0);
+    QVERIFY2(lowestInk < instruction->height(), qPrintable(QString::number(lowestInk)));
+    QVERIFY(rightmostInk < instruction->width());
+}
+
+void TestForm1::drawingAndLines()
+{
+    auto *picture = control<PictureBox>("Picture1");
+    const QImage drawing = picture->picture().toImage();
+    QCOMPARE(drawing.size(), QSize(168, 150));
+
+    const QList<QRgb> palette{ qRgb(192, 192, 192), qRgb(0, 0, 0), qRgb(128, 128, 128),
+                               qRgb(255, 255, 255) };
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x)
+            QVERIFY(palette.contains(drawing.pixel(x, y) | 0xff000000));
+
+    QCOMPARE(drawing.pixel(0, 0), qRgb(192, 192, 192)); // background
+    QCOMPARE(drawing.pixel(56, 80), qRgb(128, 128, 128)); // body
+    QCOMPARE(drawing.pixel(35, 120), qRgb(0, 0, 0)); // first lead
+    QCOMPARE(drawing.pixel(78, 137), qRgb(0, 0, 0)); // second lead, lowest row
+    QCOMPARE(drawing.pixel(78, 138), qRgb(192, 192, 192));
+
+    const QList<QLine> expected{ QLine(32, 32, 40, 56), QLine(112, 32, 64, 56),
+                                 QLine(104, 80, 88, 72) };
+    QCOMPARE(picture->lines(), expected);
+    for (const QLine &line : expected)
+        QCOMPARE(drawing.pixel(line.p2()), qRgb(255, 255, 255));
+
+    // On screen: the drawing sits at the client origin, unscaled, and each line is drawn
+    // in the window-text colour up to its mark.
+    const QImage shown = picture->grab().toImage();
+    const QPoint origin = picture->clientOrigin();
+    QCOMPARE(shown.pixel(origin + QPoint(56, 80)), qRgb(128, 128, 128));
+    QCOMPARE(shown.pixel(origin + QPoint(41, 60)), qRgb(255, 255, 255));
+    const QRgb ink = picture->palette().color(QPalette::WindowText).rgb();
+    for (const QLine &line : expected)
+        QCOMPARE(shown.pixel(origin + line.p2()), ink);
+}
+
+void TestForm1::icon()
+{
+    const QIcon icon = m_form->windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    QCOMPARE(image.size(), QSize(32, 32));
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // outside the bobbin: transparent
+    QCOMPARE(qAlpha(image.pixel(31, 31)), 0);
+    QCOMPARE(image.pixel(15, 5), qRgb(192, 192, 192)); // top flange
+    QCOMPARE(image.pixel(8, 14), qRgb(128, 128, 0)); // winding
+    QCOMPARE(image.pixel(9, 30), qRgb(0, 0, 0)); // lead
+}
+
+void TestForm1::tabOrder()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    const QStringList expected{ "Command1", "Combo1", "Combo2", "Combo3", "Picture1", "Command1" };
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Picture1"));
+    for (const QString &name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+void TestForm1::calculate_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("third");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("yellow violet gold") << 4 << 7 << 10 << "4.7μＨです。";
+    QTest::newRow("yellow violet silver") << 4 << 7 << 11 << "0.47μＨです。";
+    QTest::newRow("black black black") << 0 << 0 << 0 << "0μＨです。";
+    QTest::newRow("brown black red") << 1 << 0 << 2 << "1ｍＨです。";
+    QTest::newRow("white white red") << 9 << 9 << 2 << "9.9ｍＨです。";
+    QTest::newRow("brown black green") << 1 << 0 << 5 << "1Ｈです。";
+    QTest::newRow("brown black grey") << 1 << 0 << 8 << "1,000Ｈです。";
+    QTest::newRow("white white white") << 9 << 9 << 9 << "99,000Ｈです。";
+}
+
+void TestForm1::calculate()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, third);
+    QFETCH(QString, expected);
+
+    combo(1)->setCurrentIndex(first);
+    combo(2)->setCurrentIndex(second);
+    combo(3)->setCurrentIndex(third);
+    const SeenBox box = RunAndCloseBox(m_form.get(), [this] {
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    });
+    QVERIFY(!box.shown);
+    QCOMPARE(control<QLabel>("Label1")->text(), expected);
+    // The command leaves the selections alone.
+    QCOMPARE(combo(1)->currentIndex(), first);
+    QCOMPARE(combo(3)->currentIndex(), third);
+}
+
+void TestForm1::resultWaitsForButton()
+{
+    auto *button = control<QPushButton>("Command1");
+    auto *result = control<QLabel>("Label1");
+    combo(1)->setCurrentIndex(4);
+    combo(2)->setCurrentIndex(7);
+    combo(3)->setCurrentIndex(10);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("4.7μＨです。"));
+
+    combo(3)->setCurrentIndex(11);
+    QCOMPARE(result->text(), QStringLiteral("4.7μＨです。"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(result->text(), QStringLiteral("0.47μＨです。"));
+}
+
+void TestForm1::missingSelection_data()
+{
+    QTest::addColumn<int>("first"); // -1: nothing chosen
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("third");
+    QTest::addColumn<bool>("previousResult");
+
+    QTest::newRow("nothing chosen, blank field") << -1 << -1 << -1 << false;
+    QTest::newRow("first only") << 4 << -1 << -1 << false;
+    QTest::newRow("first and second") << 4 << 7 << -1 << false;
+    QTest::newRow("third only") << -1 << -1 << 10 << false;
+    QTest::newRow("second missing, after a result") << 4 << -1 << 10 << true;
+    QTest::newRow("first missing, after a result") << -1 << 7 << 10 << true;
+}
+
+void TestForm1::missingSelection()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(int, third);
+    QFETCH(bool, previousResult);
+
+    auto *button = control<QPushButton>("Command1");
+    auto *result = control<QLabel>("Label1");
+    if (previousResult) {
+        combo(1)->setCurrentIndex(1);
+        combo(2)->setCurrentIndex(0);
+        combo(3)->setCurrentIndex(2);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(result->text(), QStringLiteral("1ｍＨです。"));
+    }
+    const QString before = result->text();
+
+    combo(1)->setCurrentIndex(first);
+    combo(2)->setCurrentIndex(second);
+    combo(3)->setCurrentIndex(third);
+    const SeenBox box = RunAndCloseBox(m_form.get(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
+
+    QVERIFY(box.shown);
+    QVERIFY(box.modalToForm);
+    QCOMPARE(box.title, QStringLiteral("こんちは。"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(box.text,
+             QString::fromUtf16(u"こんちは。\uFF08\uFF3E\uFF3E\uFF09\r"
+                                u"未選択の色があります。すべての色を選択して下さい。"));
+    QCOMPARE(box.textLines, 2); // the lone carriage return shows as a line break
+    QVERIFY(IsJapaneseProportional(box.textFont));
+    QCOMPARE(result->text(), before);
+    QCOMPARE(combo(1)->currentIndex(), first);
+    QCOMPARE(combo(3)->currentIndex(), third);
+}
+
+void TestForm1::aboutBox()
+{
+    auto *result = control<QLabel>("Label1");
+    combo(1)->setCurrentIndex(2);
+    const QAction *ver = m_form->menuBar()->actions().first();
+
+    QList<SeenBox> boxes;
+    for (int i = 0; i < 2; ++i)
+        boxes << RunAndCloseBox(m_form.get(), [ver] { const_cast<QAction *>(ver)->trigger(); });
+
+    for (const SeenBox &box : boxes) {
+        QVERIFY(box.shown);
+        QVERIFY(box.modalToForm);
+        QCOMPARE(box.title, QStringLiteral("ばーじょん情報"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        const QStringList lines = box.text.split(u'\r');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral("まきまきん 2000/03/08 Ver 1.0"));
+        QVERIFY(lines.at(1).startsWith(QString::fromUtf16(u"\uFF22\uFF59\u3000")));
+        QVERIFY(lines.at(1).size() > 3);
+        QVERIFY(!box.text.contains(u'\n'));
+        QCOMPARE(box.textLines, 2);
+    }
+    QCOMPARE(boxes.at(1).text, boxes.at(0).text);
+    QCOMPARE(result->text(), QString());
+    QCOMPARE(combo(1)->currentIndex(), 2);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
