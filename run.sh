@@ -3,9 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=()
 source scripts/setup.sh
-install_missing_packages
+install_missing_packages build
 build build
 
 exec ./build/window/makimakin

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: first the extra stages in
+# scripts/stages/ (each one fails the run on a finding), then the main suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=()
 source scripts/setup.sh
-install_missing_packages
+mapfile -t lists < <(all_package_lists)
+install_missing_packages "${lists[@]}"
 build build
+
+for stage in scripts/stages/*.sh; do
+    [ -e "$stage" ] || continue
+    echo "== $(basename "$stage" .sh)"
+    bash "$stage"
+done
 
 cd build
 ctest --output-on-failure --timeout 300

@@ -7,7 +7,20 @@
 namespace makimakin {
 
 // The band colours in the order the lists offer them.
-enum class BandColour { Black, Brown, Red, Orange, Yellow, Green, Blue, Violet, Grey, White, Gold, Silver };
+enum class BandColour {
+    Black,
+    Brown,
+    Red,
+    Orange,
+    Yellow,
+    Green,
+    Blue,
+    Violet,
+    Grey,
+    White,
+    Gold,
+    Silver
+};
 
 struct BandColourEntry
 {

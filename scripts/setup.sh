@@ -1,20 +1,18 @@
 # Sourced by run.sh and test.sh: installs the Debian packages that are missing, quietly
-# when there is nothing to do. Callers add to PACKAGES before sourcing.
+# when there is nothing to do.
 
-# Build: compiler, CMake, Qt. Run: the Japanese Gothic face the form maps its font to.
-PACKAGES+=(g++ cmake make qt6-base-dev fonts-ipafont-gothic)
-
-missing_packages() {
-    local package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
-            echo "$package"
-    done
-}
-
+# install_missing_packages LIST...: the packages named in scripts/packages/LIST.list.
 install_missing_packages() {
-    local missing
-    mapfile -t missing < <(missing_packages "${PACKAGES[@]}")
+    local list package missing=()
+    for list in "$@"; do
+        while read -r package; do
+            package=${package%%#*}
+            package=${package//[[:space:]]/}
+            [ -n "$package" ] || continue
+            dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$' ||
+                missing+=("$package")
+        done <"scripts/packages/$list.list"
+    done
     [ "${#missing[@]}" -eq 0 ] && return 0
 
     local sudo=()
@@ -23,6 +21,14 @@ install_missing_packages() {
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -qq >/dev/null
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# all_package_lists: the names of every list, for a set-up that runs everything.
+all_package_lists() {
+    local file
+    for file in scripts/packages/*.list; do
+        basename "$file" .list
+    done
 }
 
 # build DIR [cmake options...]: configure once, then build with both cores.

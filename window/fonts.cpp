@@ -7,7 +7,7 @@ namespace makimakin {
 
 namespace {
 
-const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+    const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
 } // namespace
 
@@ -16,10 +16,10 @@ void InstallGothicSubstitutes()
     // Proportional Gothic faces first, in the order they are likely to be installed on a
     // Linux desktop; the fixed-pitch ones only as a last resort.
     static const QStringList substitutes{
-        QStringLiteral("MS PGothic"),     QStringLiteral("IPAPGothic"),
-        QStringLiteral("IPAexGothic"),    QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("MS PGothic"),         QStringLiteral("IPAPGothic"),
+        QStringLiteral("IPAexGothic"),        QStringLiteral("Noto Sans CJK JP"),
         QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
-        QStringLiteral("TakaoPGothic"),   QStringLiteral("IPAGothic"),
+        QStringLiteral("TakaoPGothic"),       QStringLiteral("IPAGothic"),
     };
     if (QFont::substitutes(GothicFamily) != substitutes) {
         QFont::removeSubstitutions(GothicFamily);

@@ -82,8 +82,8 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    Label2 = new QLabel(QStringLiteral("下のコンボボックスより色を選択して、「計算」を押して下さい。"),
-                        client);
+    Label2 = new QLabel(
+            QStringLiteral("下のコンボボックスより色を選択して、「計算」を押して下さい。"), client);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);

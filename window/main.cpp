@@ -21,7 +21,8 @@ bool DisplayMissing()
 
 QtMessageHandler QtHandler = nullptr;
 
-void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context,
+                           const QString &message)
 {
     if (type == QtFatalMsg) {
         std::fputs("makimakin: cannot open the window: the display could not be reached\n", stderr);

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-PictureBox::PictureBox(const QPixmap &picture, QWidget *parent)
-    : QFrame(parent), m_picture(picture)
+PictureBox::PictureBox(const QPixmap &picture, QWidget *parent) : QFrame(parent), m_picture(picture)
 {
     // The sunken two-pixel border of a classic picture box.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

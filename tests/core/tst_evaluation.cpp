@@ -99,6 +99,7 @@ void TestEvaluation::knownSelections_data()
     QTest::addColumn<QString>("third");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("0 x 1") << "黒" << "黒" << "黒" << "0μＨです。";
     QTest::newRow("1 x 0.01") << "黒" << "茶" << "銀" << "0.01μＨです。";
     QTest::newRow("47 x 0.01") << "黄" << "紫" << "銀" << "0.47μＨです。";
@@ -117,6 +118,7 @@ void TestEvaluation::knownSelections_data()
     QTest::newRow("1 x 10^9") << "黒" << "茶" << "白" << "1,000Ｈです。";
     QTest::newRow("99 x 10^9") << "白" << "白" << "白" << "99,000Ｈです。";
     QTest::newRow("leading zero dropped") << "黒" << "紫" << "黒" << "7μＨです。";
+    // clang-format on
 }
 
 void TestEvaluation::knownSelections()
@@ -142,8 +144,8 @@ void TestEvaluation::everySelection()
                 const auto outcome = EvaluateSelection(selection, Japanese);
                 const auto *result = std::get_if<Result>(&outcome);
                 QVERIFY(result);
-                const std::string expected =
-                        ExpectedText(static_cast<int>(a), static_cast<int>(b), power);
+                const std::string expected
+                        = ExpectedText(static_cast<int>(a), static_cast<int>(b), power);
                 if (result->text != expected) {
                     QFAIL(qPrintable(QStringLiteral("%1%2%3 gave %4, expected %5")
                                              .arg(QString::fromStdString(selection.first),
@@ -165,6 +167,7 @@ void TestEvaluation::incompleteSelection_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("third");
 
+    // clang-format off
     QTest::newRow("nothing chosen") << "" << "" << "";
     QTest::newRow("first only") << "黄" << "" << "";
     QTest::newRow("second only") << "" << "紫" << "";
@@ -178,6 +181,7 @@ void TestEvaluation::incompleteSelection_data()
     QTest::newRow("unknown multiplier") << "黄" << "紫" << "4";
     QTest::newRow("digits as text") << "4" << "7" << "金";
     QTest::newRow("unknown and empty") << "x" << "" << "金";
+    // clang-format on
 }
 
 void TestEvaluation::incompleteSelection()
@@ -194,9 +198,11 @@ void TestEvaluation::localeSeparators_data()
     QTest::addColumn<QString>("third");
     QTest::addColumn<QString>("german");
 
+    // clang-format off
     QTest::newRow("decimal") << "金" << "4,7μＨです。";
     QTest::newRow("two decimals") << "銀" << "0,47μＨです。";
     QTest::newRow("grouped") << "白" << "47.000Ｈです。";
+    // clang-format on
 }
 
 void TestEvaluation::localeSeparators()
@@ -211,6 +217,7 @@ void TestEvaluation::plainNumberText_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("33 x 0.1 rounds to 15 digits") << 33 * 0.1 << "3.3";
     QTest::newRow("47 x 0.01") << 47 * 0.01 << "0.47";
     QTest::newRow("3 x 0.1") << 3 * 0.1 << "0.3";
@@ -227,6 +234,7 @@ void TestEvaluation::plainNumberText_data()
     QTest::newRow("negative") << -2.5 << "-2.5";
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "NaN";
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "Infinity";
+    // clang-format on
 }
 
 void TestEvaluation::plainNumberText()
@@ -242,12 +250,14 @@ void TestEvaluation::groupedNumberText_data()
     QTest::addColumn<QString>("japanese");
     QTest::addColumn<QString>("german");
 
+    // clang-format off
     QTest::newRow("smallest reached") << 1000.0 << "1,000" << "1.000";
     QTest::newRow("largest reached") << 99000.0 << "99,000" << "99.000";
     QTest::newRow("three digits at least") << 5.0 << "005" << "005";
     QTest::newRow("zero") << 0.0 << "000" << "000";
     QTest::newRow("rounded to whole") << 1234.5 << "1,235" << "1.235";
     QTest::newRow("two groups") << 1234567.0 << "1,234,567" << "1.234.567";
+    // clang-format on
 }
 
 void TestEvaluation::groupedNumberText()
@@ -264,12 +274,14 @@ void TestEvaluation::unitThresholds_data()
     QTest::addColumn<double>("microhenries");
     QTest::addColumn<QString>("expected");
 
+    // clang-format off
     QTest::newRow("below 1000") << 999.99 << "999.99μＨです。";
     QTest::newRow("at 1000") << 1000.0 << "1ｍＨです。";
     QTest::newRow("below 10^6") << 999999.0 << "999.999ｍＨです。";
     QTest::newRow("at 10^6") << 1000000.0 << "1Ｈです。";
     QTest::newRow("below 10^9") << 999999999.0 << "999.999999Ｈです。";
     QTest::newRow("at 10^9") << 1000000000.0 << "1,000Ｈです。";
+    // clang-format on
 }
 
 void TestEvaluation::unitThresholds()

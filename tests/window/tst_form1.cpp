@@ -104,8 +104,7 @@ private slots:
     void aboutBox();
 
 private:
-    template<typename T>
-    T *control(const char *name) const
+    template<typename T> T *control(const char *name) const
     {
         auto *widget = m_form->findChild<T *>(QString::fromLatin1(name));
         if (!widget)
@@ -230,7 +229,8 @@ void TestForm1::frameAndMenu()
     const QPoint screenCentre = m_form->screen()->availableGeometry().center();
     const QPoint formCentre = m_form->frameGeometry().center();
     QVERIFY2((formCentre - screenCentre).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("form centre %1,%2").arg(formCentre.x()).arg(formCentre.y())));
+             qPrintable(
+                     QStringLiteral("form centre %1,%2").arg(formCentre.x()).arg(formCentre.y())));
 }
 
 void TestForm1::fonts_data()
@@ -435,7 +435,8 @@ void TestForm1::missingSelection()
     combo(1)->setCurrentIndex(first);
     combo(2)->setCurrentIndex(second);
     combo(3)->setCurrentIndex(third);
-    const SeenBox box = RunAndCloseBox(m_form.get(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    const SeenBox box
+            = RunAndCloseBox(m_form.get(), [button] { QTest::mouseClick(button, Qt::LeftButton); });
 
     QVERIFY(box.shown);
     QVERIFY(box.modalToForm);

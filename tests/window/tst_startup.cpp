@@ -17,7 +17,8 @@ void TestStartup::withoutDisplay_data()
     QTest::addColumn<QString>("expectedLine");
 
     QTest::newRow("no display set") << QString() << "no display";
-    QTest::newRow("display unreachable") << ":4711" << "could not be reached";
+    QTest::newRow("display unreachable") << ":4711"
+                                         << "could not be reached";
 }
 
 void TestStartup::withoutDisplay()
@@ -39,10 +40,11 @@ void TestStartup::withoutDisplay()
     // A plain failure, not a crash.
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    const QStringList lines =
-            QString::fromUtf8(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines
+            = QString::fromUtf8(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
-    QVERIFY2(lines.constLast().startsWith(QStringLiteral("makimakin: ")), qPrintable(lines.constLast()));
+    QVERIFY2(lines.constLast().startsWith(QStringLiteral("makimakin: ")),
+             qPrintable(lines.constLast()));
     QVERIFY2(lines.constLast().contains(expectedLine), qPrintable(lines.constLast()));
     if (display.isEmpty())
         QCOMPARE(lines.size(), 1);
