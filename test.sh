@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# One run at a time in this tree: runs share the build folders.
+exec 9>.test.lock
+flock 9
+
 source scripts/setup.sh
 mapfile -t lists < <(all_package_lists)
 install_missing_packages "${lists[@]}"
