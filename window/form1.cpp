@@ -37,6 +37,7 @@ constexpr double FormFontPointSize = 8.25;
 constexpr double ResultFontPointSize = 12.0;
 constexpr double ButtonFontPointSize = 11.25;
 constexpr QRgb ResultBackground = qRgb(255, 255, 192);
+const QString ResultFieldName = QStringLiteral("計算結果");
 
 template<std::size_t N>
 QComboBox *NewColourList(const std::array<std::string_view, N> &names, const QString &objectName)
@@ -116,8 +117,11 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     QPalette resultPalette = Label1->palette();
     resultPalette.setColor(QPalette::Window, QColor(ResultBackground));
     Label1->setPalette(resultPalette);
+    Label1->setBackgroundRole(QPalette::Window); // not the form's button face it would inherit
     Label1->setAutoFillBackground(true);
     Label1->setGeometry(geometry::Label1.pixels());
+
+    DescribeForScreenReaders();
 
     setTabOrder(Picture1, Command1);
     setTabOrder(Command1, Combo1);
@@ -169,11 +173,42 @@ BandSelection Form1::CurrentSelection() const
              ToUtf8(Combo3->currentData().toString()) };
 }
 
+void Form1::DescribeForScreenReaders()
+{
+    // On Linux a list's accessible name is its chosen colour, and what the list is comes
+    // from the label that names it as its buddy; these labels are never shown.
+    const auto nameList = [this](QComboBox *list, const QString &name, const QString &description) {
+        auto *label = new QLabel(name, list->parentWidget());
+        label->setBuddy(list);
+        label->hide();
+        list->setAccessibleDescription(description);
+    };
+    nameList(Combo1, QStringLiteral("1番目の印の色（第1数字）"),
+             QStringLiteral("図の上辺、左の印の色を選びます。"));
+    nameList(Combo2, QStringLiteral("2番目の印の色（第2数字）"),
+             QStringLiteral("図の上辺、右の印の色を選びます。"));
+    nameList(Combo3, QStringLiteral("3番目の印の色（乗数）"),
+             QStringLiteral("図の右辺の印の色を選びます。"));
+
+    Picture1->setAccessibleName(QStringLiteral("コイルの図"));
+    Picture1->setAccessibleDescription(
+            QStringLiteral("カラーコードの3つの印と、それぞれの色を選ぶリストがあります。"));
+    Command1->setAccessibleDescription(QStringLiteral("選んだ色からインダクタンスを計算します。"));
+    Label1->setAccessibleName(ResultFieldName);
+}
+
+void Form1::ShowResult(const QString &text)
+{
+    Label1->setText(text);
+    // The new name carries the result, and its change is what a screen reader announces.
+    Label1->setAccessibleName(ResultFieldName + u'：' + text);
+}
+
 void Form1::Command1_Click()
 {
     const EvaluationOutcome outcome = EvaluateSelection(CurrentSelection(), LocaleSeparators());
     if (const auto *result = std::get_if<Result>(&outcome))
-        Label1->setText(FromUtf8(result->text));
+        ShowResult(FromUtf8(result->text));
     else
         ShowMissingSelectionWarning();
 }

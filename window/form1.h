@@ -33,7 +33,9 @@ public slots:
     void ver_Click();
 
 private:
+    void DescribeForScreenReaders();
     makimakin::BandSelection CurrentSelection() const;
+    void ShowResult(const QString &text);
     void ShowMissingSelectionWarning();
     void ShowAboutBox();
 

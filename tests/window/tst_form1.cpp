@@ -92,6 +92,7 @@ private slots:
     void fonts_data();
     void fonts();
     void instructionFits();
+    void colours();
     void drawingAndLines();
     void icon();
     void tabOrder();
@@ -284,6 +285,16 @@ void TestForm1::instructionFits()
     QVERIFY(lowestInk > 0);
     QVERIFY2(lowestInk < instruction->height(), qPrintable(QString::number(lowestInk)));
     QVERIFY(rightmostInk < instruction->width());
+}
+
+void TestForm1::colours()
+{
+    // The result field is light yellow; the form around it is the button face.
+    const QImage result = control<QLabel>("Label1")->grab().toImage();
+    QCOMPARE(result.pixel(result.width() - 5, result.height() / 2), qRgb(255, 255, 192));
+    const QImage client = m_form->centralWidget()->grab().toImage();
+    QCOMPARE(client.pixel(2, 2), m_form->palette().color(QPalette::Button).rgb());
+    QCOMPARE(client.pixel(100, 20), m_form->palette().color(QPalette::Button).rgb()); // Label2
 }
 
 void TestForm1::drawingAndLines()
