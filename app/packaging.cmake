@@ -1,0 +1,27 @@
+# The Debian package: `cpack -G DEB` in the build folder makes makimakin_1.00_<arch>.deb
+# from the same install rules as `cmake --install`.
+
+set(CPACK_PACKAGE_NAME ${MAKIMAKIN_EXECUTABLE})
+set(CPACK_PACKAGE_VERSION ${MAKIMAKIN_FILE_VERSION})
+set(CPACK_PACKAGE_VENDOR "The makimakin authors")
+set(CPACK_PACKAGE_HOMEPAGE_URL ${MAKIMAKIN_HOMEPAGE})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "inductor colour code calculator (${MAKIMAKIN_NAME})")
+set(CPACK_PACKAGE_DESCRIPTION
+    "${MAKIMAKIN_NAME} reads the colour code of a colour-dot inductor (three coloured dots \
+on a radial coil) and states its inductance. Pick the three colours on the drawing of the \
+part and press the button; the result reads, for example, 4.7μＨです。 The interface is \
+in Japanese.\n\n${MAKIMAKIN_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The makimakin authors <makimakin@users.noreply.github.com>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)

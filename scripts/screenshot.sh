@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshot.png: starts the real program on a private Xvfb, picks 黄, 紫 and 金
+# with the keyboard, presses 「計算」 and captures the window with the result shown.
+#
+#   scripts/screenshot.sh [PROGRAM [OUT.png]]
+#
+# PROGRAM defaults to build/window/makimakin (built first when missing), OUT.png to
+# docs/screenshot.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=${1:-build/window/makimakin}
+out=${2:-docs/screenshot.png}
+if [ $# -eq 0 ]; then
+    source scripts/setup.sh
+    install_missing_packages build package
+    build build
+fi
+
+source scripts/xvfb.sh
+app=
+cleanup() {
+    if [ -n "$app" ]; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    stop_xvfb
+}
+trap cleanup EXIT
+start_xvfb
+
+# The C locale's separators are the Japanese locale's (full stop, comma).
+LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$(mktemp -d) "$program" 2>/dev/null &
+app=$!
+window=$(wait_for_window "まきまきん")
+xdotool windowfocus --sync "$window"
+
+# The focus starts on the picture box; Tab goes to the button, then to the three lists.
+# Down on a list with no selection selects its first entry.
+press_down() { for _ in $(seq "$1"); do xdotool key --delay 20 Down; done; }
+xdotool key --delay 50 Tab Tab
+press_down 5  # Combo1: 黄, the fifth entry
+xdotool key Tab
+press_down 8  # Combo2: 紫
+xdotool key Tab
+press_down 11 # Combo3: 金
+xdotool key --delay 50 Tab Tab space # back round to Command1, and press it
+sleep 1
+
+import -window "$window" -strip "png:$out"
+echo "$out: $(identify -format '%w x %h' "$out")"
