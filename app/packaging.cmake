@@ -6,11 +6,13 @@ set(CPACK_PACKAGE_VERSION ${MAKIMAKIN_FILE_VERSION})
 set(CPACK_PACKAGE_VENDOR "The makimakin authors")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MAKIMAKIN_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "inductor colour code calculator (${MAKIMAKIN_NAME})")
-set(CPACK_PACKAGE_DESCRIPTION
-    "${MAKIMAKIN_NAME} reads the colour code of a colour-dot inductor (three coloured dots \
-on a radial coil) and states its inductance. Pick the three colours on the drawing of the \
-part and press the button; the result reads, for example, 4.7μＨです。 The interface is \
-in Japanese.\n\n${MAKIMAKIN_DESCRIPTION}")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "${MAKIMAKIN_NAME} reads the colour code of a colour-dot inductor (three coloured"
+    "dots on a radial coil) and states its inductance. Pick the three colours on the"
+    "drawing of the part and press the button; the result reads, for example,"
+    "4.7μＨです。 The interface is in Japanese."
+    ""
+    "${MAKIMAKIN_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

@@ -19,18 +19,21 @@ fi
 
 source scripts/xvfb.sh
 app=
+runtime=$(mktemp -d)
 cleanup() {
     if [ -n "$app" ]; then
         kill "$app" 2>/dev/null || true
         wait "$app" 2>/dev/null || true
     fi
     stop_xvfb
+    rm -rf "$runtime"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM HUP
 start_xvfb
 
 # The C locale's separators are the Japanese locale's (full stop, comma).
-LC_ALL=C.UTF-8 XDG_RUNTIME_DIR=$(mktemp -d) "$program" 2>/dev/null &
+LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$runtime" "$program" 2>/dev/null &
 app=$!
 window=$(wait_for_window "まきまきん")
 xdotool windowfocus --sync "$window"
