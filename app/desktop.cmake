@@ -43,14 +43,16 @@ set(MAKIMAKIN_METAINFO_FILE ${CMAKE_CURRENT_BINARY_DIR}/${MAKIMAKIN_APP_ID}.meta
 configure_file(makimakin.desktop.in ${MAKIMAKIN_DESKTOP_FILE} @ONLY)
 configure_file(makimakin.metainfo.xml.in ${MAKIMAKIN_METAINFO_FILE} @ONLY)
 
-install(FILES ${MAKIMAKIN_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${MAKIMAKIN_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size IN LISTS MAKIMAKIN_ICON_SIZES)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/apps/${MAKIMAKIN_APP_ID}.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+if(UNIX AND NOT APPLE)
+    install(FILES ${MAKIMAKIN_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${MAKIMAKIN_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size IN LISTS MAKIMAKIN_ICON_SIZES)
+        install(FILES ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/apps/${MAKIMAKIN_APP_ID}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+endif()
 
 # For the tests.
 set_property(GLOBAL PROPERTY MAKIMAKIN_APP_ID ${MAKIMAKIN_APP_ID})

@@ -33,7 +33,7 @@ trap "exit 1" INT TERM HUP
 start_xvfb
 
 # The C locale's separators are the Japanese locale's (full stop, comma).
-LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$runtime" "$program" 2>/dev/null &
+LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime" "$program" 2>/dev/null &
 app=$!
 window=$(wait_for_window "まきまきん")
 xdotool windowfocus --sync "$window"

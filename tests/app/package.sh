@@ -66,10 +66,10 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Recommends)" = fonts-ipafont-gothic ] || fail "Recommends"
 # Computed by dpkg-shlibdeps from the program's libraries: Qt Widgets and the C++ runtime.
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
-    field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$package" ||
-        fail "Depends lacks $package"
+    depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+    grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package"
 done
-field Description | grep -q "まきまきん" || fail "Description"
+[[ "$(field Description)" == *"まきまきん"* ]] || fail "Description"
 
 mkdir "$work/root"
 dpkg -x "$deb" "$work/root"
@@ -80,7 +80,7 @@ cmp "$work/root/usr/share/metainfo/$app_id.metainfo.xml" "$build_dir/app/$app_id
 
 echo "== the installed program"
 start_xvfb
-XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/makimakin" 2>"$work/program.log" &
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/makimakin" 2>"$work/program.log" &
 app=$!
 window=$(wait_for_window "まきまきん") || {
     cat "$work/program.log"
