@@ -31,6 +31,11 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM HUP
 start_xvfb
+# In a sanitizer build: libxkbcommon-x11 strndup()s the X server's unterminated atom names,
+# which ASan's strict_string_checks takes for an overflow; that check is off for the program.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 
 # The C locale's separators are the Japanese locale's (full stop, comma).
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime" "$program" 2>/dev/null &

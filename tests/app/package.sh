@@ -80,6 +80,11 @@ cmp "$work/root/usr/share/metainfo/$app_id.metainfo.xml" "$build_dir/app/$app_id
 
 echo "== the installed program"
 start_xvfb
+# In a sanitizer build: libxkbcommon-x11 strndup()s the X server's unterminated atom names,
+# which ASan's strict_string_checks takes for an overflow; that check is off for the program.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$work/root/usr/bin/makimakin" 2>"$work/program.log" &
 app=$!
 window=$(wait_for_window "まきまきん") || {
