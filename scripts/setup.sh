@@ -40,3 +40,23 @@ build() {
     fi
     cmake --build "$dir" -j2 -- --no-print-directory >/dev/null
 }
+
+# ensure_locales NAME...: generates the given UTF-8 locales (e.g. ja_JP.UTF-8) if missing.
+ensure_locales() {
+    local name wanted missing=()
+    for name in "$@"; do
+        wanted=$(echo "${name/UTF-8/utf8}" | tr '[:upper:]' '[:lower:]')
+        locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qx "$wanted" || missing+=("$name")
+    done
+    [ "${#missing[@]}" -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Generating locales: ${missing[*]}"
+    for name in "${missing[@]}"; do
+        "${sudo[@]}" sed -i "s/^# *\($name UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^$name UTF-8" /etc/locale.gen ||
+            echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    done
+    "${sudo[@]}" locale-gen >/dev/null
+}

@@ -1,0 +1,77 @@
+"""The same program at twice the scale and in other locales."""
+
+from e2ecase import DesktopTestCase, main
+from harness import log
+from program import extents, descendants, states
+from test_window import BLACK, GREY, LINES, WHITE, drawing_origin
+
+PALETTE = {GREY, BLACK, (128, 128, 128), WHITE}
+
+
+def control_boxes(program):
+    """Every visible control's box, relative to the window."""
+    fx, fy, _, _ = extents(program.frame)
+    boxes = []
+    for accessible in descendants(program.frame):
+        if "showing" in states(accessible):
+            x, y, width, height = extents(accessible)
+            boxes.append((accessible.getRoleName(), x - fx, y - fy, width, height))
+    return boxes
+
+
+class TestVariants(DesktopTestCase):
+    def test_double_scale(self):
+        normal = self.start()
+        normal_window = normal.window_geometry()
+        normal_boxes = control_boxes(normal)
+        normal_shot = normal.screenshot()
+        nx, ny = drawing_origin(normal_shot, normal.picture())
+        normal.stop()
+
+        double = self.start({"QT_SCALE_FACTOR": "2"})
+        window = double.window_geometry()
+        self.check("window size at scale 2", window[2:],
+                   (normal_window[2] * 2, normal_window[3] * 2))
+        # Accessible boxes are in device-independent pixels: the same layout as at scale 1.
+        self.check("every control where it was, in device-independent pixels",
+                   control_boxes(double), normal_boxes)
+
+        shot = double.screenshot()
+        fx, fy, _, _ = extents(double.frame)
+        px, py, _, _ = extents(double.picture())
+        box = (window[0] + 2 * (px - fx), window[1] + 2 * (py - fy))
+        dx, dy = next((box[0] + i, box[1] + i) for i in range(10)
+                      if shot.pixel(box[0] + i, box[1] + i) == GREY)
+        # Away from the lines and lists, every drawing pixel is a 2 x 2 block of the same
+        # palette colour as at scale 1: scaled by whole pixels, never smoothed.
+        for y in range(57, 140):
+            for x in range(0, 84):
+                expected = normal_shot.pixel(nx + x, ny + y)
+                block = {shot.pixel(dx + 2 * x + i, dy + 2 * y + j)
+                         for i in (0, 1) for j in (0, 1)}
+                if block != {expected} or expected not in PALETTE:
+                    self.fail(f"drawing pixel {x},{y}: {block} at scale 2, {expected} at 1")
+        log("ok: drawing rows 57..139, columns 0..83 are exact 2 x 2 blocks")
+
+        for start, (x2, y2) in LINES:
+            end_block = {shot.pixel(dx + 2 * x2 + i, dy + 2 * y2 + j) for i in (0, 1) for j in (0, 1)}
+            self.assertIn(BLACK, end_block, f"line to {x2},{y2} does not reach its mark")
+            step_x = 1 if x2 > start[0] else -1
+            beyond = shot.pixel(dx + 2 * (x2 + step_x) + 1, dy + 2 * (y2 + 2) + 1)
+            self.check(f"inside the mark past the end of the line to {x2},{y2}", beyond, WHITE)
+
+    def test_locales(self):
+        cases = [("de_DE.UTF-8", "4,7μＨです。", "1.000Ｈです。"),
+                 ("ja_JP.UTF-8", "4.7μＨです。", "1,000Ｈです。"),
+                 ("C.UTF-8", "4.7μＨです。", "1,000Ｈです。")]
+        for lang, decimal, grouped in cases:
+            program = self.start({"LANG": lang})
+            program.calculate_by_keys((4, 7, 10))
+            self.check(f"{lang}: yellow violet gold", program.result_text(), decimal)
+            program.calculate_by_keys((1, 0, 8))
+            self.check(f"{lang}: brown black grey", program.result_text(), grouped)
+            program.stop()
+
+
+if __name__ == "__main__":
+    main()
