@@ -93,6 +93,7 @@ class Desktop:
                if not key.startswith(("DBUS_", "AT_SPI", "WAYLAND", "QT_", "XDG_RUNTIME", "LC_"))
                and key not in ("LANG", "LANGUAGE")}
         env["DISPLAY"] = self.display
+        env["LANG"] = "C.UTF-8"  # tools print UTF-8 titles as they are, not as escapes
         self._runtime = tempfile.mkdtemp(prefix="makimakin-e2e-")
         os.chmod(self._runtime, 0o700)
         env["XDG_RUNTIME_DIR"] = self._runtime
@@ -121,7 +122,7 @@ class Desktop:
 
     def launch(self, extra_env=None, args=()):
         env = dict(self.env)
-        env.setdefault("LANG", "ja_JP.UTF-8")
+        env["LANG"] = "ja_JP.UTF-8"  # the desktop the program is built for
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env.update(extra_env or {})
         process = self._spawn([BINARY, *args], env=env, stdout=subprocess.PIPE,
