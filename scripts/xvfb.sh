@@ -4,6 +4,7 @@
 # exports DISPLAY; stop_xvfb ends it. Callers stop it from their EXIT trap.
 
 XVFB_PID=
+XVFB_WATCHDOG=
 
 start_xvfb() {
     local dir number
@@ -11,6 +12,14 @@ start_xvfb() {
     mkfifo "$dir/display"
     Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
     XVFB_PID=$!
+    # Should this shell be killed before its EXIT trap can run (a timeout, SIGKILL), the
+    # server goes too: a watchdog ends it once the shell is gone.
+    local shell=$$ server=$XVFB_PID
+    (
+        while kill -0 "$shell" && kill -0 "$server"; do sleep 1; done
+        kill "$server"
+    ) >/dev/null 2>&1 </dev/null &
+    XVFB_WATCHDOG=$!
     # The display number arrives on the fifo once the server is ready; wait 20 s at most.
     if ! read -r -t 20 number <"$dir/display" || [ -z "$number" ]; then
         echo "Xvfb did not start:" >&2
@@ -24,6 +33,11 @@ start_xvfb() {
 }
 
 stop_xvfb() {
+    if [ -n "$XVFB_WATCHDOG" ]; then
+        kill "$XVFB_WATCHDOG" 2>/dev/null || true
+        wait "$XVFB_WATCHDOG" 2>/dev/null || true
+        XVFB_WATCHDOG=
+    fi
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
