@@ -2,6 +2,7 @@
 
 #include "core/colourcode.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,11 @@ std::string PlainNumberText(double value, const NumberSeparators &separators)
         return NonFiniteText(value);
 
     // "%.14e" rounds the exact binary value to 15 significant digits: d.dddddddddddddde±XX.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.14e", std::fabs(value));
     std::string digits(1, buffer[0]);
-    digits.append(buffer + 2, 14);
-    const int exponent = std::atoi(buffer + 17);
+    digits.append(buffer.data() + 2, 14);
+    const int exponent = std::atoi(buffer.data() + 17);
 
     const auto last = digits.find_last_not_of('0');
     if (last == std::string::npos)
@@ -64,9 +65,9 @@ std::string GroupedNumberText(double value, const NumberSeparators &separators)
         return NonFiniteText(value);
 
     const double rounded = std::round(value);
-    char buffer[400]; // enough for the largest double written out in full
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::fabs(rounded));
-    std::string digits = buffer;
+    std::array<char, 400> buffer{}; // enough for the largest double written out in full
+    std::snprintf(buffer.data(), buffer.size(), "%.0f", std::fabs(rounded));
+    std::string digits = buffer.data();
     if (digits.size() < 3)
         digits.insert(0, 3 - digits.size(), '0');
 

@@ -2,7 +2,10 @@
 
 #include <QPainter>
 
-PictureBox::PictureBox(const QPixmap &picture, QWidget *parent) : QFrame(parent), m_picture(picture)
+#include <utility>
+
+PictureBox::PictureBox(QPixmap picture, QWidget *parent)
+    : QFrame(parent), m_picture(std::move(picture))
 {
     // The sunken two-pixel border of a classic picture box.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

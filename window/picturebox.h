@@ -14,7 +14,7 @@ class PictureBox final : public QFrame
     Q_DISABLE_COPY_MOVE(PictureBox)
 
 public:
-    explicit PictureBox(const QPixmap &picture, QWidget *parent = nullptr);
+    explicit PictureBox(QPixmap picture, QWidget *parent = nullptr);
 
     void addLine(const QLine &line);
     void placeChild(QWidget *child, const QRect &clientRect);
