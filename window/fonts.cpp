@@ -1,7 +1,10 @@
 #include "window/fonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace makimakin {
 
@@ -9,21 +12,43 @@ namespace {
 
     const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
+    // Proportional Gothic faces first, in the order they are likely to be installed on a
+    // Linux desktop; the fixed-pitch ones only as a last resort.
+    const QStringList &GothicSubstitutes()
+    {
+        static const QStringList substitutes{
+            QStringLiteral("MS PGothic"),         QStringLiteral("IPAPGothic"),
+            QStringLiteral("IPAexGothic"),        QStringLiteral("Noto Sans CJK JP"),
+            QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
+            QStringLiteral("TakaoPGothic"),       QStringLiteral("IPAGothic"),
+        };
+        return substitutes;
+    }
+
+    // Looked up once, in the list of installed families: QFontDatabase::hasFamily would ask
+    // fontconfig to resolve each name as an alias, which costs more than the whole list.
+    bool GothicSubstituteInstalled()
+    {
+        static const bool installed = [] {
+            const QStringList installedFamilies = QFontDatabase::families();
+            return std::any_of(installedFamilies.begin(), installedFamilies.end(),
+                               [](const QString &installedFamily) {
+                                   // A family from several foundries is listed "name [foundry]".
+                                   const QString family
+                                           = installedFamily.section(QStringLiteral(" ["), 0, 0);
+                                   return GothicSubstitutes().contains(family);
+                               });
+        }();
+        return installed;
+    }
+
 } // namespace
 
 void InstallGothicSubstitutes()
 {
-    // Proportional Gothic faces first, in the order they are likely to be installed on a
-    // Linux desktop; the fixed-pitch ones only as a last resort.
-    static const QStringList substitutes{
-        QStringLiteral("MS PGothic"),         QStringLiteral("IPAPGothic"),
-        QStringLiteral("IPAexGothic"),        QStringLiteral("Noto Sans CJK JP"),
-        QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
-        QStringLiteral("TakaoPGothic"),       QStringLiteral("IPAGothic"),
-    };
-    if (QFont::substitutes(GothicFamily) != substitutes) {
+    if (QFont::substitutes(GothicFamily) != GothicSubstitutes()) {
         QFont::removeSubstitutions(GothicFamily);
-        QFont::insertSubstitutions(GothicFamily, substitutes);
+        QFont::insertSubstitutions(GothicFamily, GothicSubstitutes());
     }
 }
 
@@ -32,6 +57,11 @@ QFont GothicFont(double pointSize, bool bold)
     QFont font(GothicFamily);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
+    // Each of these faces has every glyph the program shows, so when one is installed Qt
+    // need not line up other faces for glyphs it might lack; lining them up searches every
+    // installed font through fontconfig, and was the costliest step of the start-up.
+    if (GothicSubstituteInstalled())
+        font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

@@ -4,6 +4,7 @@
 #include "core/colourcode.h"
 #include "window/fonts.h"
 #include "window/geometry.h"
+#include "window/images.h"
 #include "window/picturebox.h"
 
 #include <QAction>
@@ -69,7 +70,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     QApplication::setFont(GothicFont(FormFontPointSize));
 
     setWindowTitle(QString::fromUtf8(identity::Name));
-    setWindowIcon(QIcon(QStringLiteral(":/images/makimakin.xpm")));
+    setWindowIcon(QIcon(WindowIconImage()));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -90,7 +91,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setGeometry(geometry::Label2.pixels());
 
-    Picture1 = new PictureBox(QPixmap(QStringLiteral(":/images/inductor.xpm")), client);
+    Picture1 = new PictureBox(InductorDrawing(), client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFocusPolicy(Qt::StrongFocus);
     Picture1->setGeometry(geometry::Picture1.pixels());
