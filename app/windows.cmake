@@ -1,4 +1,4 @@
-# The Windows executable's icon and version record (Part 3.1), as a resource script
+# The Windows executable's icon and version record, as a resource script
 # generated from the identity values. Tests compile it with MinGW's windres on Linux.
 
 # "1.00" is major 1, minor 0: FILEVERSION 1,0,0,0.
