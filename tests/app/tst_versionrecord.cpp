@@ -70,13 +70,18 @@ constexpr quint16 RtIcon = 3;
 constexpr quint16 RtGroupIcon = 14;
 constexpr quint16 RtVersion = 16;
 
+// A truncated file reads as zeros rather than past its end.
 quint16 Word(const QByteArray &bytes, qsizetype offset)
 {
+    if (offset < 0 || offset + 2 > bytes.size())
+        return 0;
     return qFromLittleEndian<quint16>(bytes.constData() + offset);
 }
 
 quint32 Dword(const QByteArray &bytes, qsizetype offset)
 {
+    if (offset < 0 || offset + 4 > bytes.size())
+        return 0;
     return qFromLittleEndian<quint32>(bytes.constData() + offset);
 }
 
@@ -102,6 +107,8 @@ QList<TestVersionRecord::Resource> ReadResources(const QByteArray &bytes)
     while (offset + 32 <= bytes.size()) {
         const quint32 dataSize = Dword(bytes, offset);
         const quint32 headerSize = Dword(bytes, offset + 4);
+        if (headerSize < 32)
+            break; // malformed: a header is never shorter, and the walk must move on
         qsizetype field = offset + 8;
         const auto type = Ordinal(bytes, &field);
         const auto name = Ordinal(bytes, &field);
@@ -134,7 +141,7 @@ TestVersionRecord::Node ReadNode(const QByteArray &bytes, qsizetype offset)
     const qsizetype valueBytes = node.type == 1 ? valueLength * 2 : valueLength;
     node.value = bytes.mid(position, valueBytes);
     position = Aligned(position + valueBytes);
-    while (position < offset + length) {
+    while (position < offset + length && Word(bytes, position) != 0) {
         node.children.append(ReadNode(bytes, position));
         position = Aligned(position + Word(bytes, position));
     }
