@@ -11,12 +11,12 @@ namespace makimakin {
 
 namespace {
 
-    std::string NonFiniteText(double value)
-    {
-        if (std::isnan(value))
-            return "NaN";
-        return value < 0 ? "-Infinity" : "Infinity";
-    }
+std::string NonFiniteText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    return value < 0 ? "-Infinity" : "Infinity";
+}
 
 } // namespace
 

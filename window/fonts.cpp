@@ -10,37 +10,37 @@ namespace makimakin {
 
 namespace {
 
-    const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
 
-    // Proportional Gothic faces first, in the order they are likely to be installed on a
-    // Linux desktop; the fixed-pitch ones only as a last resort.
-    const QStringList &GothicSubstitutes()
-    {
-        static const QStringList substitutes{
-            QStringLiteral("MS PGothic"),         QStringLiteral("IPAPGothic"),
-            QStringLiteral("IPAexGothic"),        QStringLiteral("Noto Sans CJK JP"),
-            QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
-            QStringLiteral("TakaoPGothic"),       QStringLiteral("IPAGothic"),
-        };
-        return substitutes;
-    }
+// Proportional Gothic faces first, in the order they are likely to be installed on a
+// Linux desktop; the fixed-pitch ones only as a last resort.
+const QStringList &GothicSubstitutes()
+{
+    static const QStringList substitutes{
+        QStringLiteral("MS PGothic"),         QStringLiteral("IPAPGothic"),
+        QStringLiteral("IPAexGothic"),        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("Source Han Sans JP"), QStringLiteral("VL PGothic"),
+        QStringLiteral("TakaoPGothic"),       QStringLiteral("IPAGothic"),
+    };
+    return substitutes;
+}
 
-    // Looked up once, in the list of installed families: QFontDatabase::hasFamily would ask
-    // fontconfig to resolve each name as an alias, which costs more than the whole list.
-    bool GothicSubstituteInstalled()
-    {
-        static const bool installed = [] {
-            const QStringList installedFamilies = QFontDatabase::families();
-            return std::any_of(installedFamilies.begin(), installedFamilies.end(),
-                               [](const QString &installedFamily) {
-                                   // A family from several foundries is listed "name [foundry]".
-                                   const QString family
-                                           = installedFamily.section(QStringLiteral(" ["), 0, 0);
-                                   return GothicSubstitutes().contains(family);
-                               });
-        }();
-        return installed;
-    }
+// Looked up once, in the list of installed families: QFontDatabase::hasFamily would ask
+// fontconfig to resolve each name as an alias, which costs more than the whole list.
+bool GothicSubstituteInstalled()
+{
+    static const bool installed = [] {
+        const QStringList installedFamilies = QFontDatabase::families();
+        return std::any_of(installedFamilies.begin(), installedFamilies.end(),
+                           [](const QString &installedFamily) {
+                               // A family from several foundries is listed "name [foundry]".
+                               const QString family
+                                       = installedFamily.section(QStringLiteral(" ["), 0, 0);
+                               return GothicSubstitutes().contains(family);
+                           });
+    }();
+    return installed;
+}
 
 } // namespace
 

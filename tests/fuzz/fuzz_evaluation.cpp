@@ -56,8 +56,8 @@ std::string DecimalText(std::uint64_t hundredths, bool grouped)
     const std::uint64_t fraction = hundredths % 100;
     if (fraction == 0)
         return whole;
-    std::string digits = { static_cast<char>('0' + fraction / 10),
-                           static_cast<char>('0' + fraction % 10) };
+    std::string digits
+            = { static_cast<char>('0' + fraction / 10), static_cast<char>('0' + fraction % 10) };
     if (digits[1] == '0')
         digits.pop_back();
     return whole + "." + digits;
@@ -139,8 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string input(reinterpret_cast<const char *>(data), size);
     const std::size_t firstBreak = input.find('\n');
-    const std::size_t secondBreak =
-            firstBreak == std::string::npos ? std::string::npos : input.find('\n', firstBreak + 1);
+    const std::size_t secondBreak = firstBreak == std::string::npos
+            ? std::string::npos
+            : input.find('\n', firstBreak + 1);
     BandSelection selection;
     selection.first = input.substr(0, firstBreak);
     if (firstBreak != std::string::npos)
