@@ -24,7 +24,9 @@ class DesktopTestCase(unittest.TestCase):
         return program
 
     def tearDown(self):
-        if not getattr(self._outcome, "success", True):
+        # By tear-down time a failure or error of this test is already in the result.
+        result = self._outcome.result
+        if any(test is self for test, _ in result.errors + result.failures):
             save_failure_screenshot(self.desktop, re.sub(r"\W+", "_", self.id()))
 
     def check(self, what, actual, expected):

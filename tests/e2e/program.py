@@ -244,7 +244,7 @@ class Program:
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event)
-        connection.flush()
+        connection.sync()  # a round trip: the server has the event before the socket closes
         connection.close()
         return self.process.wait(timeout=timeout)
 
