@@ -11,7 +11,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=
 root=$(pwd)
 mapfile -t sources < <(
     sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$dir/compile_commands.json" |
-        grep -E "^$root/(core|window|app)/[^/]+\.cpp$" | sort -u
+        grep -E "^$root/(core|window|app)/([^/]+/)?[^/]+\.cpp$" | sort -u
 )
 if [ "${#sources[@]}" -eq 0 ]; then
     echo "static analysis: no sources found in $dir/compile_commands.json" >&2
@@ -24,7 +24,7 @@ trap 'rm -f "$log"' EXIT
 # Headers are checked where the sources include them; the images in app/images/ are data.
 if ! printf '%s\0' "${sources[@]}" |
     xargs -0 -n 1 -P 2 clang-tidy -p "$dir" --quiet \
-        --header-filter="^$root/(core|window|app)/[^/]+\.h$" >"$log" 2>&1; then
+        --header-filter="^$root/(core|window|app)/([^/]+/)?[^/]+\.h$" >"$log" 2>&1; then
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" >&2 || true
     echo "static analysis: clang-tidy has findings" >&2
     exit 1

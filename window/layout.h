@@ -1,33 +1,22 @@
 #pragma once
 
-#include <QLine>
-#include <QRect>
+// How the form is laid out and how it looks, for every front end: each position and size
+// in twips (1/1440 inch) as the layout was drawn, the fonts and the result field's colour.
+// A front end turns twips into its own pixels in one place.
+namespace makimakin::layout {
 
-// Every position and size of the form, in twips (1/1440 inch), as the layout was drawn.
-// They are turned into device-independent pixels in one place, so that Qt's high-DPI
-// scaling scales the whole form alike.
-namespace makimakin::geometry {
-
+inline constexpr int TwipsPerInch = 1440;
+// 96 dots per inch.
 inline constexpr int TwipsPerPixel = 15;
-
-constexpr int Pixels(int twips)
-{
-    return twips / TwipsPerPixel;
-}
 
 struct TwipsRect
 {
     int left, top, width, height;
-    constexpr QRect pixels() const
-    {
-        return { Pixels(left), Pixels(top), Pixels(width), Pixels(height) };
-    }
 };
 
 struct TwipsLine
 {
     int x1, y1, x2, y2;
-    constexpr QLine pixels() const { return { Pixels(x1), Pixels(y1), Pixels(x2), Pixels(y2) }; }
 };
 
 // The client area of the form, below the menu bar.
@@ -50,4 +39,18 @@ inline constexpr TwipsLine Line1{ 480, 480, 600, 840 };
 inline constexpr TwipsLine Line2{ 1680, 480, 960, 840 };
 inline constexpr TwipsLine Line3{ 1560, 1200, 1320, 1080 };
 
-} // namespace makimakin::geometry
+// The Japanese proportional Gothic face the button and the result field ask for, in UTF-8.
+inline constexpr char GothicFamily[] = "ＭＳ Ｐゴシック";
+inline constexpr int JapaneseCharset = 128;
+inline constexpr double ButtonFontPointSize = 11.25;
+inline constexpr double ResultFontPointSize = 12.0;
+
+struct Rgb
+{
+    int red, green, blue;
+};
+
+// The result field's light yellow.
+inline constexpr Rgb ResultBackground{ 255, 255, 192 };
+
+} // namespace makimakin::layout

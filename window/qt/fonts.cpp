@@ -1,4 +1,6 @@
-#include "window/fonts.h"
+#include "window/qt/fonts.h"
+
+#include "window/layout.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -10,7 +12,7 @@ namespace makimakin {
 
 namespace {
 
-const QString GothicFamily = QStringLiteral("ＭＳ Ｐゴシック");
+const QString GothicFamily = QString::fromUtf8(layout::GothicFamily);
 
 // Proportional Gothic faces first, in the order they are likely to be installed on a
 // Linux desktop; the fixed-pitch ones only as a last resort.

@@ -1,5 +1,5 @@
 #include "core/evaluation.h"
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "window/form1.h"
-#include "window/picturebox.h"
+#include "window/qt/form1.h"
+#include "window/qt/picturebox.h"
 
 #include <QAction>
 #include <QApplication>

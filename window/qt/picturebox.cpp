@@ -1,4 +1,4 @@
-#include "window/picturebox.h"
+#include "window/qt/picturebox.h"
 
 #include <QPainter>
 

@@ -1,11 +1,12 @@
-#include "window/form1.h"
+#include "window/qt/form1.h"
 
 #include "app/identity.h"
 #include "core/colourcode.h"
-#include "window/fonts.h"
-#include "window/geometry.h"
-#include "window/images.h"
-#include "window/picturebox.h"
+#include "window/qt/fonts.h"
+#include "window/qt/geometry.h"
+#include "window/qt/images.h"
+#include "window/qt/picturebox.h"
+#include "window/texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,10 +36,6 @@ std::string ToUtf8(const QString &text)
 // The form's default face. 8.25 point is 11 pixels at 96 dpi, the largest whole-pixel
 // size at which the instruction's two lines fit into their box without losing a row.
 constexpr double FormFontPointSize = 8.25;
-constexpr double ResultFontPointSize = 12.0;
-constexpr double ButtonFontPointSize = 11.25;
-constexpr QRgb ResultBackground = qRgb(255, 255, 192);
-const QString ResultFieldName = QStringLiteral("計算結果");
 
 template<std::size_t N>
 QComboBox *NewColourList(const std::array<std::string_view, N> &names, const QString &objectName)
@@ -75,7 +72,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
 
-    ver = menuBar()->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    ver = menuBar()->addAction(FromUtf8(texts::VerCaption));
     ver->setObjectName(QStringLiteral("ver"));
 
     auto *client = new QWidget;
@@ -84,43 +81,44 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    Label2 = new QLabel(
-            QStringLiteral("下のコンボボックスより色を選択して、「計算」を押して下さい。"), client);
+    Label2 = new QLabel(FromUtf8(texts::Instruction), client);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setGeometry(geometry::Label2.pixels());
+    Label2->setGeometry(geometry::Pixels(layout::Label2));
 
     Picture1 = new PictureBox(InductorDrawing(), client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFocusPolicy(Qt::StrongFocus);
-    Picture1->setGeometry(geometry::Picture1.pixels());
-    for (const auto &line : { geometry::Line1, geometry::Line2, geometry::Line3 })
-        Picture1->addLine(line.pixels());
+    Picture1->setGeometry(geometry::Pixels(layout::Picture1));
+    for (const auto &line : { layout::Line1, layout::Line2, layout::Line3 })
+        Picture1->addLine(geometry::Pixels(line));
 
     Combo1 = NewColourList(DigitList(), QStringLiteral("Combo1"));
     Combo2 = NewColourList(DigitList(), QStringLiteral("Combo2"));
     Combo3 = NewColourList(MultiplierList(), QStringLiteral("Combo3"));
-    Picture1->placeChild(Combo1, geometry::Combo1.pixels());
-    Picture1->placeChild(Combo2, geometry::Combo2.pixels());
-    Picture1->placeChild(Combo3, geometry::Combo3.pixels());
+    Picture1->placeChild(Combo1, geometry::Pixels(layout::Combo1));
+    Picture1->placeChild(Combo2, geometry::Pixels(layout::Combo2));
+    Picture1->placeChild(Combo3, geometry::Pixels(layout::Combo3));
 
-    Command1 = new QPushButton(QStringLiteral("計算"));
+    Command1 = new QPushButton(FromUtf8(texts::CalculateCaption));
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(GothicFont(ButtonFontPointSize));
-    Picture1->placeChild(Command1, geometry::Command1.pixels());
+    Command1->setFont(GothicFont(layout::ButtonFontPointSize));
+    Picture1->placeChild(Command1, geometry::Pixels(layout::Command1));
 
     Label1 = new QLabel(client);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    Label1->setFont(GothicFont(ResultFontPointSize, true));
+    Label1->setFont(GothicFont(layout::ResultFontPointSize, true));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette resultPalette = Label1->palette();
-    resultPalette.setColor(QPalette::Window, QColor(ResultBackground));
+    resultPalette.setColor(QPalette::Window,
+                           QColor(layout::ResultBackground.red, layout::ResultBackground.green,
+                                  layout::ResultBackground.blue));
     Label1->setPalette(resultPalette);
     Label1->setBackgroundRole(QPalette::Window); // not the form's button face it would inherit
     Label1->setAutoFillBackground(true);
-    Label1->setGeometry(geometry::Label1.pixels());
+    Label1->setGeometry(geometry::Pixels(layout::Label1));
 
     DescribeForScreenReaders();
 
@@ -135,8 +133,8 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
 
     // The client area has its fixed size below the menu bar; the frame stays resizable,
     // and resizing moves nothing.
-    resize(geometry::Pixels(geometry::ClientWidth),
-           menuBar()->sizeHint().height() + geometry::Pixels(geometry::ClientHeight));
+    resize(geometry::Pixels(layout::ClientWidth),
+           menuBar()->sizeHint().height() + geometry::Pixels(layout::ClientHeight));
     // Centre the whole window, frame included, as far as the platform knows the frame
     // before the window is mapped (an X window manager tells only afterwards).
     create();
@@ -149,23 +147,22 @@ Form1::~Form1() = default;
 
 QString Form1::MissingSelectionTitle()
 {
-    return QStringLiteral("こんちは。");
+    return FromUtf8(texts::MissingSelectionTitle);
 }
 
 QString Form1::MissingSelectionText()
 {
-    return QStringLiteral("こんちは。（＾＾）\r未選択の色があります。すべての色を選択して下さい。");
+    return FromUtf8(texts::MissingSelectionText);
 }
 
 QString Form1::AboutTitle()
 {
-    return QStringLiteral("ばーじょん情報");
+    return FromUtf8(texts::AboutTitle);
 }
 
 QString Form1::AboutText()
 {
-    return QString::fromUtf8(identity::Name) + u' ' + QString::fromUtf8(identity::VersionLine)
-            + u'\r' + QStringLiteral("Ｂｙ　まきまきん製作者一同");
+    return QString::fromStdString(texts::AboutText());
 }
 
 BandSelection Form1::CurrentSelection() const
@@ -184,25 +181,22 @@ void Form1::DescribeForScreenReaders()
         label->hide();
         list->setAccessibleDescription(description);
     };
-    nameList(Combo1, QStringLiteral("1番目の印の色（第1数字）"),
-             QStringLiteral("図の上辺、左の印の色を選びます。"));
-    nameList(Combo2, QStringLiteral("2番目の印の色（第2数字）"),
-             QStringLiteral("図の上辺、右の印の色を選びます。"));
-    nameList(Combo3, QStringLiteral("3番目の印の色（乗数）"),
-             QStringLiteral("図の右辺の印の色を選びます。"));
+    nameList(Combo1, FromUtf8(texts::Combo1Name), FromUtf8(texts::Combo1Description));
+    nameList(Combo2, FromUtf8(texts::Combo2Name), FromUtf8(texts::Combo2Description));
+    nameList(Combo3, FromUtf8(texts::Combo3Name), FromUtf8(texts::Combo3Description));
 
-    Picture1->setAccessibleName(QStringLiteral("コイルの図"));
-    Picture1->setAccessibleDescription(
-            QStringLiteral("カラーコードの3つの印と、それぞれの色を選ぶリストがあります。"));
-    Command1->setAccessibleDescription(QStringLiteral("選んだ色からインダクタンスを計算します。"));
-    Label1->setAccessibleName(ResultFieldName);
+    Picture1->setAccessibleName(FromUtf8(texts::Picture1Name));
+    Picture1->setAccessibleDescription(FromUtf8(texts::Picture1Description));
+    Command1->setAccessibleDescription(FromUtf8(texts::Command1Description));
+    Label1->setAccessibleName(FromUtf8(texts::ResultFieldName));
 }
 
 void Form1::ShowResult(const QString &text)
 {
     Label1->setText(text);
     // The new name carries the result, and its change is what a screen reader announces.
-    Label1->setAccessibleName(ResultFieldName + u'：' + text);
+    Label1->setAccessibleName(FromUtf8(texts::ResultFieldName)
+                              + FromUtf8(texts::ResultNameSeparator) + text);
 }
 
 void Form1::Command1_Click()
