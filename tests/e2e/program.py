@@ -122,7 +122,8 @@ class Program:
         return button
 
     def picture(self):
-        (picture,) = [a for a in self.controls("frame") if a is not None]
+        """The drawing with the lists on it: a group within the window."""
+        (picture,) = [a for a in self.controls("panel") if a is not None]
         return picture
 
     def result_field(self):
