@@ -1,0 +1,99 @@
+"""The whole task by keyboard, heard through Orca: what a blind user of the program hears.
+
+One program run walks through the table below. For each step the keys are pressed, and
+the phrases must then be heard, in that order, among what Orca says from the first key
+on (a phrase may be part of a longer utterance).
+"""
+
+import re
+
+from e2ecase import DesktopTestCase, main
+from harness import log
+from screenreader import ScreenReader
+
+COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
+
+
+def downs(count):
+    """Down pressed count times in a closed list, and each colour it passes spoken."""
+    return ["Down"] * count, list(COLOURS[:count])
+
+
+STEPS = [
+    # (what is done, keys, phrases that must be heard[, the role that then has the focus])
+    ("the window opens", [], ["まきまきん フレーム", "コイルの図 パネル"]),
+    ("Tab to 計算", ["Tab"], ["計算 プッシュボタン", "選んだ色からインダクタンスを計算します。"]),
+    ("Space with nothing chosen: the warning", ["space"],
+     ["こんちは。", "こんちは。（＾＾）\r未選択の色があります。すべての色を選択して下さい。"]),
+    ("Return closes it, back on 計算", ["Return"], ["計算 プッシュボタン"]),
+    ("Tab to the first list, nothing chosen", ["Tab"],
+     ["1番目の印の色（第1数字） コンボボックス", "未選択", "図の上辺、左の印の色を選びます。"]),
+    ("Down to 黄, each colour as it comes", *downs(5)),
+    ("Tab to the second list", ["Tab"], ["2番目の印の色（第2数字） コンボボックス", "未選択"]),
+    ("Down to 紫", *downs(8)),
+    ("Tab to the third list", ["Tab"], ["3番目の印の色（乗数） コンボボックス", "未選択"]),
+    ("Down to 金", *downs(11)),
+    ("Tab, Tab to 計算", ["Tab", "Tab"], ["コイルの図 パネル", "計算 プッシュボタン"]),
+    ("Space: the result, focus staying on 計算", ["space"], ["4.7μＨです。"], "push button"),
+    ("Space again: the same result again", ["space"], ["4.7μＨです。"], "push button"),
+    ("Shift+Tab back to the third list: its colour", ["shift+Tab", "shift+Tab"],
+     ["3番目の印の色（乗数） コンボボックス", "金"]),
+    ("Up to 白", ["Up"], ["白"]),
+    ("Tab, Tab, Space: the new result", ["Tab", "Tab", "space"],
+     ["計算 プッシュボタン", "47,000Ｈです。"]),
+    ("Alt, Return: the About box", ["alt", "Return"],
+     ["ばーじょん情報", "まきまきん 2000/03/08 Ver 1.0\rＢｙ"]),
+    ("Return closes it", ["Return"], ["まきまきん フレーム"]),
+]
+
+
+class TestOrca(DesktopTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.reader = ScreenReader(cls.desktop).__enter__()
+        cls.addClassCleanup(cls.reader.close)
+
+    def tearDown(self):
+        result = self._outcome.result
+        if any(test is self for test, _ in result.errors + result.failures):
+            self.reader.save_log(re.sub(r"\W+", "_", self.id()))
+        super().tearDown()
+
+    def hear(self, since, phrases):
+        """Waits for the phrases in order among the utterances since the mark."""
+        position = 0
+        for phrase in phrases:
+            def found():
+                spoken = self.reader.spoken(since)
+                return next((i + 1 for i in range(position, len(spoken))
+                             if phrase in spoken[i]), None)
+            try:
+                position = self.reader.wait_until_spoken(found)
+            except TimeoutError:
+                self.fail(f"Orca did not say {phrase!r} after {phrases[:phrases.index(phrase)]}; "
+                          f"it said {self.reader.spoken(since)}")
+
+    def test_whole_task_by_ear(self):
+        since = self.reader.mark()
+        program = self.start()
+        transcript = []
+        for what, keys, phrases, *focus in STEPS:
+            if keys:
+                since = self.reader.mark()
+                program.key(*keys)
+            self.hear(since, phrases)
+            if focus:
+                focused = program.focused()
+                self.assertEqual(focused.getRoleName() if focused else None, focus[0],
+                                 f"focus after: {what}")
+            said = self.reader.spoken(since)
+            transcript.append((what, keys, said))
+            log(f"ok: {what}: {' | '.join(said)!r}")
+        log("what Orca said, step by step:")
+        for what, keys, said in transcript:
+            log(f"  {' '.join(keys) or '(start)'}: {' / '.join(s.replace(chr(13), ' ') for s in said)}")
+
+
+if __name__ == "__main__":
+    main()
