@@ -77,9 +77,9 @@ public:
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        return child && child->object() == list()->view() ? 0 : -1;
+        return child != nullptr && child->object() == list()->view() ? 0 : -1;
     }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     QAccessibleInterface *focusChild() const override
     {
         return list()->view()->hasFocus() ? child(0) : nullptr;
@@ -111,7 +111,7 @@ public:
         else
             list()->showPopup();
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QStringList keyBindingsForAction(const QString & /*action*/) const override { return {}; }
 
     // The text: the colour, or that none is chosen.
     QString shownText() const
@@ -128,21 +128,21 @@ public:
                                   : qBound(startOffset, endOffset, static_cast<int>(all.size()));
         return all.mid(startOffset, endOffset - startOffset);
     }
-    void selection(int, int *startOffset, int *endOffset) const override
+    void selection(int /*selectionIndex*/, int *startOffset, int *endOffset) const override
     {
         *startOffset = 0;
         *endOffset = 0;
     }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
+    void addSelection(int /*startOffset*/, int /*endOffset*/) override { }
+    void removeSelection(int /*selectionIndex*/) override { }
+    void setSelection(int /*selectionIndex*/, int /*startOffset*/, int /*endOffset*/) override { }
     int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int, int *startOffset, int *endOffset) const override
+    void setCursorPosition(int /*position*/) override { }
+    QRect characterRect(int /*offset*/) const override { return {}; }
+    int offsetAtPoint(const QPoint & /*point*/) const override { return -1; }
+    void scrollToSubstring(int /*startIndex*/, int /*endIndex*/) override { }
+    QString attributes(int /*offset*/, int *startOffset, int *endOffset) const override
     {
         *startOffset = 0;
         *endOffset = characterCount();
@@ -159,7 +159,7 @@ QAccessibleInterface *FormAccessibleFactory(const QString &className, QObject *o
         return new ColourListAccessible(static_cast<QComboBox *>(object));
     if (className == QLatin1String("Announcer"))
         return new AnnouncerAccessible(static_cast<Announcer *>(object));
-    if (className == QLatin1String("QWidget") && dynamic_cast<AnnouncementBar *>(object))
+    if (className == QLatin1String("QWidget") && dynamic_cast<AnnouncementBar *>(object) != nullptr)
         return new AnnouncementBarAccessible(static_cast<QWidget *>(object));
     return nullptr;
 }
@@ -196,5 +196,5 @@ void Announcer::announce(const QString &text)
 void Announcer::announceChoices(QComboBox *list)
 {
     connect(list, &QComboBox::currentIndexChanged, this,
-            [this, list](int) { announce(list->currentText()); });
+            [this, list](int /*index*/) { announce(list->currentText()); });
 }
