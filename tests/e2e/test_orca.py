@@ -41,8 +41,8 @@ STEPS = [
     ("Up to 白", ["Up"], ["白"]),
     ("Tab, Tab, Space: the new result", ["Tab", "Tab", "space"],
      ["計算 プッシュボタン", "47,000Ｈです。"]),
-    ("Alt, Return: the About box", ["alt", "Return"],
-     ["ばーじょん情報", "まきまきん 2000/03/08 Ver 1.0\rＢｙ"]),
+    ("Alt: the menu bar", ["alt"], ["ﾊﾞｰｼﾞｮﾝ情報"]),
+    ("Return: the About box", ["Return"], ["ばーじょん情報", "まきまきん 2000/03/08 Ver 1.0\rＢｙ"]),
     ("Return closes it", ["Return"], ["まきまきん フレーム"]),
 ]
 
