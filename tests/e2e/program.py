@@ -175,6 +175,14 @@ class Program:
             time.sleep(0.06)
         time.sleep(0.15)
 
+    def key_held(self, key, seconds):
+        """Presses a key and holds it down for a while before letting it go. (Not with
+        --clearmodifiers: a held modifier would be pressed again after its release.)"""
+        self.desktop.run(["xdotool", "keydown", key])
+        time.sleep(seconds)
+        self.desktop.run(["xdotool", "keyup", key])
+        time.sleep(0.15)
+
     def focused(self):
         for accessible in [self.frame, *descendants(self.frame)]:
             if "focused" in states(accessible):

@@ -1,8 +1,8 @@
 """The whole task by keyboard, heard through Orca: what a blind user of the program hears.
 
-One program run walks through the table below. For each step the keys are pressed, and
-the phrases must then be heard, in that order, among what Orca says from the first key
-on (a phrase may be part of a longer utterance).
+One program run walks through the table below, one key at a time as a listener goes: for
+each step the key is pressed, and the phrases must then be heard, in that order, among what
+Orca says from the key on (a phrase may be part of a longer utterance).
 """
 
 import re
@@ -15,8 +15,10 @@ COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
 
 
 def downs(count):
-    """Down pressed count times in a closed list, and each colour it passes spoken."""
-    return ["Down"] * count, list(COLOURS[:count])
+    """Down pressed count times in a closed list, one press at a time as a listener would
+    (Orca drops an announcement that a newer one of the same object overtakes), each colour
+    heard as it is chosen."""
+    return [(f"Down: {colour}", ["Down"], [colour]) for colour in COLOURS[:count]]
 
 
 STEPS = [
@@ -28,23 +30,40 @@ STEPS = [
     ("Return closes it, back on 計算", ["Return"], ["計算 プッシュボタン"]),
     ("Tab to the first list, nothing chosen", ["Tab"],
      ["1番目の印の色（第1数字） コンボボックス", "未選択", "図の上辺、左の印の色を選びます。"]),
-    ("Down to 黄, each colour as it comes", *downs(5)),
+    *downs(5),  # to 黄
     ("Tab to the second list", ["Tab"], ["2番目の印の色（第2数字） コンボボックス", "未選択"]),
-    ("Down to 紫", *downs(8)),
+    *downs(8),  # to 紫
     ("Tab to the third list", ["Tab"], ["3番目の印の色（乗数） コンボボックス", "未選択"]),
-    ("Down to 金", *downs(11)),
-    ("Tab, Tab to 計算", ["Tab", "Tab"], ["コイルの図 パネル", "計算 プッシュボタン"]),
+    *downs(11),  # to 金
+    ("Tab to the picture", ["Tab"], ["コイルの図 パネル"]),
+    ("Tab to 計算", ["Tab"], ["計算 プッシュボタン"]),
     ("Space: the result, focus staying on 計算", ["space"], ["4.7μＨです。"], "push button"),
     ("Space again: the same result again", ["space"], ["4.7μＨです。"], "push button"),
-    ("Shift+Tab back to the third list: its colour", ["shift+Tab", "shift+Tab"],
+    ("Shift+Tab back to the picture", ["shift+Tab"], ["コイルの図 パネル"]),
+    ("Shift+Tab back to the third list: its colour", ["shift+Tab"],
      ["3番目の印の色（乗数） コンボボックス", "金"]),
     ("Up to 白", ["Up"], ["白"]),
-    ("Tab, Tab, Space: the new result", ["Tab", "Tab", "space"],
-     ["計算 プッシュボタン", "47,000Ｈです。"]),
+    ("Tab to the picture", ["Tab"], ["コイルの図 パネル"]),
+    ("Tab to 計算", ["Tab"], ["計算 プッシュボタン"]),
+    ("Space: the new result", ["space"], ["47,000Ｈです。"], "push button"),
     ("Alt: the menu bar", ["alt"], ["ﾊﾞｰｼﾞｮﾝ情報"]),
     ("Return: the About box", ["Return"], ["ばーじょん情報", "まきまきん 2000/03/08 Ver 1.0\rＢｙ"]),
     ("Return closes it", ["Return"], ["まきまきん フレーム"]),
 ]
+
+
+# Held as a person holds it, not tapped: while Orca listens, Qt 6.4's menu bar misses
+# about one Alt in three that is pressed and released at once (it opens and closes again,
+# or does not open), with or without this program's announcements.
+HELD = {"alt": 0.3}
+
+
+def press(program, keys):
+    for key in keys:
+        if key in HELD:
+            program.key_held(key, HELD[key])
+        else:
+            program.key(key)
 
 
 class TestOrca(DesktopTestCase):
@@ -60,7 +79,7 @@ class TestOrca(DesktopTestCase):
             self.reader.save_log(re.sub(r"\W+", "_", self.id()))
         super().tearDown()
 
-    def hear(self, since, phrases):
+    def hear(self, since, phrases, timeout=10):
         """Waits for the phrases in order among the utterances since the mark."""
         position = 0
         for phrase in phrases:
@@ -69,7 +88,7 @@ class TestOrca(DesktopTestCase):
                 return next((i + 1 for i in range(position, len(spoken))
                              if phrase in spoken[i]), None)
             try:
-                position = self.reader.wait_until_spoken(found)
+                position = self.reader.wait_until_spoken(found, timeout)
             except TimeoutError:
                 self.fail(f"Orca did not say {phrase!r} after {phrases[:phrases.index(phrase)]}; "
                           f"it said {self.reader.spoken(since)}")
@@ -81,7 +100,7 @@ class TestOrca(DesktopTestCase):
         for what, keys, phrases, *focus in STEPS:
             if keys:
                 since = self.reader.mark()
-                program.key(*keys)
+                press(program, keys)
             self.hear(since, phrases)
             if focus:
                 focused = program.focused()
