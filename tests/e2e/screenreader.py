@@ -18,8 +18,9 @@ import time
 from harness import ARTIFACTS, log, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# The utterance, then the voice it is spoken in: "SPEECH OUTPUT: 'text' {'established': ...}".
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:voice=\w+)?\{[^\n]*\}$", re.M | re.S)
+# The utterance, then the voice it is spoken in: "SPEECH OUTPUT: 'text' {'established': ...}",
+# or in a list of voices for review commands: "SPEECH OUTPUT: 'text'[{...}]".
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:voice=\w+)?[\[{][^\n]*$", re.M | re.S)
 
 
 class ScreenReader:

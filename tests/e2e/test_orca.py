@@ -38,6 +38,10 @@ STEPS = [
     ("Tab to the picture", ["Tab"], ["コイルの図 パネル"]),
     ("Tab to 計算", ["Tab"], ["計算 プッシュボタン"]),
     ("Space: the result, focus staying on 計算", ["space"], ["4.7μＨです。"], "push button"),
+    # Flat review (keypad 8 and 9, NumLock off): from 計算 on, the next line is the result
+    # field below the drawing, which a window of its own would keep out of reach.
+    ("review: the current line", ["KP_Up"], ["計算"]),
+    ("review: the next line, the result field", ["KP_Prior"], ["計算結果：4.7μＨです。"]),
     ("Space again: the same result again", ["space"], ["4.7μＨです。"], "push button"),
     ("Shift+Tab back to the picture", ["shift+Tab"], ["コイルの図 パネル"]),
     ("Shift+Tab back to the third list: its colour", ["shift+Tab"],
