@@ -1,6 +1,5 @@
 #include "window/qt/accessibility.h"
 
-#include "window/qt/picturebox.h"
 #include "window/texts.h"
 
 #include <QAbstractItemView>

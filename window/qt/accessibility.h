@@ -8,8 +8,8 @@
 // no value from a closed list).
 
 // Installs the form's accessible interfaces: the picture box as a grouping rather than a
-// window, and the colour lists with their chosen colour as their text. Call once a
-// QApplication exists, so that these are asked before Qt's own.
+// window, the colour lists with their colour as their text, and the announcer. Call before
+// the controls are made: Qt makes a control's interface at its first event and keeps it.
 void InstallAccessibleInterfaces();
 
 // A colour list: a QComboBox in all but its accessible interface, which also offers its
