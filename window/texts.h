@@ -39,6 +39,8 @@ inline constexpr std::string_view Picture1Name = "コイルの図";
 inline constexpr std::string_view Picture1Description
         = "カラーコードの3つの印と、それぞれの色を選ぶリストがあります。";
 inline constexpr std::string_view Command1Description = "選んだ色からインダクタンスを計算します。";
+// What a list says of itself while no colour is chosen in it.
+inline constexpr std::string_view NoColourChosen = "未選択";
 inline constexpr std::string_view ResultFieldName = "計算結果";
 // The result field's name once it shows a result: the name, this separator, the result.
 inline constexpr std::string_view ResultNameSeparator = "：";

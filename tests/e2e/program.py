@@ -122,7 +122,8 @@ class Program:
         return button
 
     def picture(self):
-        (picture,) = [a for a in self.controls("frame") if a is not None]
+        """The drawing with the lists on it: a group within the window."""
+        (picture,) = [a for a in self.controls("panel") if a is not None]
         return picture
 
     def result_field(self):
@@ -172,6 +173,14 @@ class Program:
         for key in keys:
             self.desktop.run(["xdotool", "key", "--clearmodifiers", key])
             time.sleep(0.06)
+        time.sleep(0.15)
+
+    def key_held(self, key, seconds):
+        """Presses a key and holds it down for a while before letting it go. (Not with
+        --clearmodifiers: a held modifier would be pressed again after its release.)"""
+        self.desktop.run(["xdotool", "keydown", key])
+        time.sleep(seconds)
+        self.desktop.run(["xdotool", "keyup", key])
         time.sleep(0.15)
 
     def focused(self):

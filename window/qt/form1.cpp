@@ -2,6 +2,7 @@
 
 #include "app/identity.h"
 #include "core/colourcode.h"
+#include "window/qt/accessibility.h"
 #include "window/qt/fonts.h"
 #include "window/qt/geometry.h"
 #include "window/qt/images.h"
@@ -40,7 +41,7 @@ constexpr double FormFontPointSize = 8.25;
 template<std::size_t N>
 QComboBox *NewColourList(const std::array<std::string_view, N> &names, const QString &objectName)
 {
-    auto *combo = new QComboBox;
+    auto *combo = new ColourList;
     combo->setObjectName(objectName);
     combo->setEditable(false);
     for (const std::string_view name : names) {
@@ -61,6 +62,8 @@ NumberSeparators LocaleSeparators()
 
 Form1::Form1(QWidget *parent) : QMainWindow(parent)
 {
+    // Before any control exists: Qt makes a control's accessible interface at its first event.
+    InstallAccessibleInterfaces();
     InstallGothicSubstitutes();
     // The application's font rather than the form's, so that the windows the form opens
     // (message boxes, the lists' pop-ups) show the same Japanese face.
@@ -173,6 +176,11 @@ BandSelection Form1::CurrentSelection() const
 
 void Form1::DescribeForScreenReaders()
 {
+    // Each colour as it is chosen, and each result, are announced.
+    announcer = new Announcer(centralWidget());
+    for (QComboBox *list : { Combo1, Combo2, Combo3 })
+        announcer->announceChoices(list);
+
     // On Linux a list's accessible name is its chosen colour, and what the list is comes
     // from the label that names it as its buddy; these labels are never shown.
     const auto nameList = [this](QComboBox *list, const QString &name, const QString &description) {
@@ -194,9 +202,11 @@ void Form1::DescribeForScreenReaders()
 void Form1::ShowResult(const QString &text)
 {
     Label1->setText(text);
-    // The new name carries the result, and its change is what a screen reader announces.
+    // The new name carries the result for readers that read the field; the announcement
+    // is what they speak at once.
     Label1->setAccessibleName(FromUtf8(texts::ResultFieldName)
                               + FromUtf8(texts::ResultNameSeparator) + text);
+    announcer->announce(text);
 }
 
 void Form1::Command1_Click()

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class Announcer;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -47,4 +48,5 @@ private:
     QPushButton *Command1 = nullptr;
     QLabel *Label1 = nullptr;
     QAction *ver = nullptr;
+    Announcer *announcer = nullptr; // what screen readers are told without moving the focus
 };
