@@ -109,13 +109,19 @@ void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi)
     const auto entry = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
     SetWindowPos(combo, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
                  ToPixels(rect.width, dpi), closed + count * entry + 2, SWP_NOZORDER | SWP_NOACTIVATE);
-    // The closed height follows the selection field's height: correct it by what is missing.
-    RECT now;
-    GetWindowRect(combo, &now);
-    const auto field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-    const int missing = closed - (now.bottom - now.top);
-    if (missing != 0 && field + missing > 0)
-        SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field + missing);
+    // The closed height follows the selection field's height: correct it by what is missing,
+    // measured, as the frame around the field differs between systems and styles (and Wine
+    // reports the field two pixels taller than it was set).
+    auto field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT now;
+        GetWindowRect(combo, &now);
+        const int missing = closed - (now.bottom - now.top);
+        if (missing == 0 || field + missing <= 0)
+            break;
+        field += missing;
+        SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
+    }
 }
 
 std::string WindowText(HWND window)

@@ -1,0 +1,398 @@
+// Reads the running program's window from outside, for the tests under Wine: prints what
+// it finds as one JSON object on standard output.
+//
+//   makimakin_probe window         the form, its menu, its controls and lists, the focus
+//   makimakin_probe box            the message box the form owns: title, text, buttons, icon
+//   makimakin_probe version EXE    the version record of an executable
+//
+// Exit code 0 when it found what it was asked for, 3 when not (the caller polls), 2 on bad
+// usage.
+#include "window/win32/controlids.h"
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace makimakin::win32;
+
+std::string Utf8(const std::wstring &text)
+{
+    if (text.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string out(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), length, nullptr,
+                        nullptr);
+    return out;
+}
+
+// A JSON string, every code unit above ASCII kept as UTF-8 and the controls escaped, so that
+// a lone carriage return shows as \r.
+std::string Json(const std::wstring &text)
+{
+    std::string out = "\"";
+    for (const char c : Utf8(text)) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Json(const RECT &rect)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "[%ld, %ld, %ld, %ld]", rect.left, rect.top,
+                  rect.right - rect.left, rect.bottom - rect.top);
+    return text;
+}
+
+std::wstring Text(HWND window)
+{
+    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientScreenRect(HWND window)
+{
+    RECT rect;
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&rect), 2);
+    return rect;
+}
+
+std::string Font(HWND window)
+{
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+    LOGFONTW logFont{};
+    if (!font || !GetObjectW(font, sizeof logFont, &logFont))
+        return "null";
+    // What the face resolves to on this system, as text is drawn with it.
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t used[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, used);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return "{\"face\": " + Json(logFont.lfFaceName) + ", \"height\": " + std::to_string(logFont.lfHeight)
+            + ", \"weight\": " + std::to_string(logFont.lfWeight)
+            + ", \"charset\": " + std::to_string(logFont.lfCharSet) + ", \"used\": " + Json(used)
+            + ", \"ascent\": " + std::to_string(metrics.tmAscent)
+            + ", \"pixel_height\": " + std::to_string(metrics.tmHeight) + "}";
+}
+
+// The name a screen reader is given for a control, through the accessibility proxies of
+// the standard controls.
+std::string AccessibleName(HWND window)
+{
+    IAccessible *accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void **>(&accessible)))
+        || !accessible)
+        return "null";
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::string out = "null";
+    if (SUCCEEDED(accessible->get_accName(self, &name)) && name)
+        out = Json(std::wstring(name, SysStringLen(name)));
+    SysFreeString(name);
+    accessible->Release();
+    return out;
+}
+
+std::string Control(HWND window)
+{
+    std::string out = "{\"id\": " + std::to_string(GetDlgCtrlID(window)) + ", \"class\": "
+            + Json(ClassOf(window)) + ", \"text\": " + Json(Text(window))
+            + ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false")
+            + ", \"style\": " + std::to_string(GetWindowLongW(window, GWL_STYLE))
+            + ", \"exstyle\": " + std::to_string(GetWindowLongW(window, GWL_EXSTYLE))
+            + ", \"parent\": " + std::to_string(GetDlgCtrlID(GetParent(window)))
+            + ", \"rect\": " + Json(ScreenRect(window))
+            + ", \"client\": " + Json(ClientScreenRect(window)) + ", \"font\": " + Font(window);
+    if (ClassOf(window) == L"ComboBox") {
+        const auto count = int(SendMessageW(window, CB_GETCOUNT, 0, 0));
+        out += ", \"items\": [";
+        for (int i = 0; i < count; ++i) {
+            std::wstring item(std::size_t(SendMessageW(window, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            item.resize(std::size_t(
+                    SendMessageW(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+            out += (i ? ", " : "") + Json(item);
+        }
+        out += "], \"selection\": " + std::to_string(SendMessageW(window, CB_GETCURSEL, 0, 0));
+        const bool dropped = SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        out += ", \"dropped\": " + std::string(dropped ? "true" : "false");
+        out += ", \"item_height\": " + std::to_string(SendMessageW(window, CB_GETITEMHEIGHT, 0, 0));
+        out += ", \"field_height\": "
+                + std::to_string(SendMessageW(window, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (dropped && GetComboBoxInfo(window, &info) && info.hwndList)
+            out += ", \"list\": " + Json(ClientScreenRect(info.hwndList));
+        out += ", \"accessible_name\": " + AccessibleName(window);
+    }
+    return out + "}";
+}
+
+HWND FindForm()
+{
+    return FindWindowW(Form1ClassName, nullptr);
+}
+
+int Window()
+{
+    HWND form = FindForm();
+    if (!form || !IsWindowVisible(form))
+        return 3;
+    std::string out = "{\"title\": " + Json(Text(form)) + ", \"class\": " + Json(ClassOf(form))
+            + ", \"style\": " + std::to_string(GetWindowLongW(form, GWL_STYLE))
+            + ", \"exstyle\": " + std::to_string(GetWindowLongW(form, GWL_EXSTYLE))
+            + ", \"rect\": " + Json(ScreenRect(form)) + ", \"client\": " + Json(ClientScreenRect(form));
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    out += ", \"work_area\": " + Json(work);
+    HMENU menu = GetMenu(form);
+    out += ", \"menu\": [";
+    const int count = menu ? GetMenuItemCount(menu) : 0;
+    for (int i = 0; i < count; ++i) {
+        wchar_t caption[128] = {};
+        GetMenuStringW(menu, UINT(i), caption, 128, MF_BYPOSITION);
+        out += std::string(i ? ", " : "") + "{\"text\": " + Json(caption)
+                + ", \"id\": " + std::to_string(int(GetMenuItemID(menu, i)))
+                + ", \"submenu\": " + (GetSubMenu(menu, i) ? "true" : "false") + "}";
+    }
+    out += "], \"controls\": [";
+    bool first = true;
+    for (int id = IdLabel2; id <= IdCombo3Name; ++id) {
+        HWND control = GetDlgItem(form, id);
+        if (!control)
+            control = GetDlgItem(GetDlgItem(form, IdPicture1), id);
+        if (!control)
+            continue;
+        out += (first ? "" : ", ") + Control(control);
+        first = false;
+    }
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
+    out += "], \"focus\": " + std::to_string(thread.hwndFocus ? GetDlgCtrlID(thread.hwndFocus) : 0);
+    out += ", \"dpi\": " + std::to_string(GetDeviceCaps(GetDC(nullptr), LOGPIXELSY)) + "}\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+HWND FindBox(HWND form)
+{
+    struct Search
+    {
+        HWND form;
+        HWND box;
+    } search{ form, nullptr };
+    EnumWindows(
+            [](HWND window, LPARAM l) -> BOOL {
+                auto *s = reinterpret_cast<Search *>(l);
+                if (GetWindow(window, GW_OWNER) == s->form && ClassOf(window) == L"#32770"
+                    && IsWindowVisible(window)) {
+                    s->box = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    return search.box;
+}
+
+// Which standard icon the box shows: its icon control is read back from the screen and
+// compared with each standard icon drawn on the box's own background.
+std::string IconOf(HWND box)
+{
+    HWND iconControl = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            iconControl = child;
+    }
+    if (!iconControl || !IsWindowVisible(iconControl))
+        return "null";
+    const RECT rect = ClientScreenRect(iconControl);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    auto grab = [&](auto draw) {
+        void *bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        draw();
+        GdiFlush();
+        std::vector<unsigned> pixels(static_cast<const unsigned *>(bits),
+                                     static_cast<const unsigned *>(bits) + width * height);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        return pixels;
+    };
+    const auto shown = grab([&] { BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY); });
+    const COLORREF background = GetPixel(screen, rect.left, rect.top);
+    struct Candidate
+    {
+        const char *name;
+        LPCWSTR id;
+    };
+    const Candidate candidates[] = { { "exclamation", IDI_EXCLAMATION },
+                                     { "information", IDI_INFORMATION },
+                                     { "hand", IDI_HAND },
+                                     { "question", IDI_QUESTION } };
+    std::string best = "null";
+    long long bestDifference = -1;
+    for (const Candidate &candidate : candidates) {
+        HICON icon = LoadIconW(nullptr, candidate.id);
+        const auto drawn = grab([&] {
+            HBRUSH brush = CreateSolidBrush(background);
+            RECT all{ 0, 0, width, height };
+            FillRect(memory, &all, brush);
+            DeleteObject(brush);
+            DrawIconEx(memory, 0, 0, icon, width, height, 0, nullptr, DI_NORMAL);
+        });
+        long long difference = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8)
+                difference += std::abs(int((drawn[i] >> shift) & 0xFF) - int((shown[i] >> shift) & 0xFF));
+        }
+        if (bestDifference < 0 || difference < bestDifference) {
+            bestDifference = difference;
+            best = std::string("\"") + candidate.name + "\"";
+        }
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return best;
+}
+
+int Box()
+{
+    HWND form = FindForm();
+    HWND box = form ? FindBox(form) : nullptr;
+    if (!box)
+        return 3;
+    std::string out = "{\"title\": " + Json(Text(box)) + ", \"rect\": " + Json(ScreenRect(box))
+            + ", \"form_enabled\": " + (IsWindowEnabled(form) ? "true" : "false");
+    HWND text = GetDlgItem(box, 0xFFFF);
+    out += ", \"text\": " + (text ? Json(Text(text)) : std::string("null"));
+    out += ", \"buttons\": [";
+    bool first = true;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == L"Button" && IsWindowVisible(child)) {
+            out += std::string(first ? "" : ", ") + "{\"id\": " + std::to_string(GetDlgCtrlID(child))
+                    + ", \"text\": " + Json(Text(child)) + ", \"rect\": " + Json(ScreenRect(child)) + "}";
+            first = false;
+        }
+    }
+    out += "], \"icon\": " + IconOf(box) + "}\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+int Version(const wchar_t *path)
+{
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &handle);
+    if (!size)
+        return 3;
+    std::vector<char> data(size);
+    if (!GetFileVersionInfoW(path, 0, size, data.data()))
+        return 3;
+    std::string out = "{";
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void **>(&fixed), &length) && fixed) {
+        out += "\"file_version\": [" + std::to_string(HIWORD(fixed->dwFileVersionMS)) + ", "
+                + std::to_string(LOWORD(fixed->dwFileVersionMS)) + ", "
+                + std::to_string(HIWORD(fixed->dwFileVersionLS)) + ", "
+                + std::to_string(LOWORD(fixed->dwFileVersionLS)) + "], \"file_type\": "
+                + std::to_string(fixed->dwFileType) + ", ";
+    }
+    WORD *translation = nullptr;
+    out += "\"translations\": [";
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                       reinterpret_cast<void **>(&translation), &length)) {
+        for (UINT i = 0; i + 1 < length / sizeof(WORD); i += 2)
+            out += std::string(i ? ", " : "") + "[" + std::to_string(translation[i]) + ", "
+                    + std::to_string(translation[i + 1]) + "]";
+    }
+    out += "], \"strings\": {";
+    const wchar_t *names[] = { L"FileDescription", L"ProductName",  L"LegalTrademarks",
+                               L"FileVersion",     L"ProductVersion", L"InternalName",
+                               L"OriginalFilename", L"CompanyName",  L"Comments" };
+    bool first = true;
+    for (const wchar_t *name : names) {
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+        wchar_t *value = nullptr;
+        if (VerQueryValueW(data.data(), key.c_str(), reinterpret_cast<void **>(&value), &length)
+            && value) {
+            out += std::string(first ? "" : ", ") + Json(name) + ": " + Json(value);
+            first = false;
+        }
+    }
+    out += "}}\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t *argv[])
+{
+    CoInitialize(nullptr);
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    int code = 2;
+    if (command == L"window" && argc == 2)
+        code = Window();
+    else if (command == L"box" && argc == 2)
+        code = Box();
+    else if (command == L"version" && argc == 3)
+        code = Version(argv[2]);
+    else
+        std::fputs("usage: makimakin_probe window | box | version EXE\n", stderr);
+    std::fflush(stdout);
+    CoUninitialize();
+    return code;
+}
