@@ -4,6 +4,7 @@
 //   makimakin_probe window         the form, its menu, its controls and lists, the focus
 //   makimakin_probe box            the message box the form owns: title, text, buttons, icon
 //   makimakin_probe version EXE    the version record of an executable
+//   makimakin_probe close          asks the form to close, as the system menu's Close does
 //
 // Exit code 0 when it found what it was asked for, 3 when not (the caller polls), 2 on bad
 // usage.
@@ -14,6 +15,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,10 +68,26 @@ std::string Json(const RECT &rect)
     return text;
 }
 
+// A window that does not answer within the time (a program still starting, say) makes the
+// whole answer "not found", and the caller asks again.
+bool stalled = false;
+
+LRESULT Send(HWND window, UINT message, WPARAM w = 0, LPARAM l = 0)
+{
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window, message, w, l, SMTO_ABORTIFHUNG, 3000, &result)) {
+        stalled = true;
+        return 0;
+    }
+    return LRESULT(result);
+}
+
+// The text as the window itself gives it (for a drop-down list: its selected entry).
 std::wstring Text(HWND window)
 {
-    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    std::wstring text(std::size_t(Send(window, WM_GETTEXTLENGTH)) + 1, L'\0');
+    text.resize(std::size_t(
+            Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
     return text;
 }
 
@@ -93,28 +111,6 @@ RECT ClientScreenRect(HWND window)
     GetClientRect(window, &rect);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&rect), 2);
     return rect;
-}
-
-std::string Font(HWND window)
-{
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-    LOGFONTW logFont{};
-    if (!font || !GetObjectW(font, sizeof logFont, &logFont))
-        return "null";
-    // What the face resolves to on this system, as text is drawn with it.
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
-    wchar_t used[LF_FACESIZE] = {};
-    GetTextFaceW(dc, LF_FACESIZE, used);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return "{\"face\": " + Json(logFont.lfFaceName) + ", \"height\": " + std::to_string(logFont.lfHeight)
-            + ", \"weight\": " + std::to_string(logFont.lfWeight)
-            + ", \"charset\": " + std::to_string(logFont.lfCharSet) + ", \"used\": " + Json(used)
-            + ", \"ascent\": " + std::to_string(metrics.tmAscent)
-            + ", \"pixel_height\": " + std::to_string(metrics.tmHeight) + "}";
 }
 
 // The name a screen reader is given for a control, through the accessibility proxies of
@@ -148,22 +144,22 @@ std::string Control(HWND window)
             + ", \"exstyle\": " + std::to_string(GetWindowLongW(window, GWL_EXSTYLE))
             + ", \"parent\": " + std::to_string(GetDlgCtrlID(GetParent(window)))
             + ", \"rect\": " + Json(ScreenRect(window))
-            + ", \"client\": " + Json(ClientScreenRect(window)) + ", \"font\": " + Font(window);
+            + ", \"client\": " + Json(ClientScreenRect(window));
     if (ClassOf(window) == L"ComboBox") {
-        const auto count = int(SendMessageW(window, CB_GETCOUNT, 0, 0));
+        const auto count = int(Send(window, CB_GETCOUNT, 0, 0));
         out += ", \"items\": [";
         for (int i = 0; i < count; ++i) {
-            std::wstring item(std::size_t(SendMessageW(window, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            std::wstring item(std::size_t(Send(window, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
             item.resize(std::size_t(
-                    SendMessageW(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+                    Send(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
             out += (i ? ", " : "") + Json(item);
         }
-        out += "], \"selection\": " + std::to_string(SendMessageW(window, CB_GETCURSEL, 0, 0));
-        const bool dropped = SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        out += "], \"selection\": " + std::to_string(Send(window, CB_GETCURSEL, 0, 0));
+        const bool dropped = Send(window, CB_GETDROPPEDSTATE, 0, 0) != 0;
         out += ", \"dropped\": " + std::string(dropped ? "true" : "false");
-        out += ", \"item_height\": " + std::to_string(SendMessageW(window, CB_GETITEMHEIGHT, 0, 0));
+        out += ", \"item_height\": " + std::to_string(Send(window, CB_GETITEMHEIGHT, 0, 0));
         out += ", \"field_height\": "
-                + std::to_string(SendMessageW(window, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+                + std::to_string(Send(window, CB_GETITEMHEIGHT, WPARAM(-1), 0));
         COMBOBOXINFO info{};
         info.cbSize = sizeof info;
         if (dropped && GetComboBoxInfo(window, &info) && info.hwndList)
@@ -171,6 +167,109 @@ std::string Control(HWND window)
         out += ", \"accessible_name\": " + AccessibleName(window);
     }
     return out + "}";
+}
+
+// Pixels of a screen rectangle, 0x00RRGGBB, rows top to bottom.
+std::vector<unsigned> Grab(const RECT &rect, const std::function<void(HDC)> &draw = nullptr)
+{
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = { sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0 };
+    void *bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    if (draw)
+        draw(memory);
+    else
+        BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    std::vector<unsigned> pixels(static_cast<const unsigned *>(bits),
+                                 static_cast<const unsigned *>(bits) + width * height);
+    for (unsigned &pixel : pixels)
+        pixel &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int Differences(const std::vector<unsigned> &a, const std::vector<unsigned> &b)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+// How many pixels of the result field differ from its text drawn here as a static control
+// draws it, in the Gothic face at 12 points, bold and (for comparison) regular.
+std::string ResultPixels(HWND label)
+{
+    const RECT rect = ClientScreenRect(label);
+    const std::vector<unsigned> shown = Grab(rect);
+    std::wstring text = Text(label);
+    std::string out = "{";
+    for (const int weight : { FW_BOLD, FW_NORMAL }) {
+        const auto drawn = Grab(rect, [&](HDC dc) {
+            HDC screen = GetDC(nullptr);
+            const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+            ReleaseDC(nullptr, screen);
+            HFONT font = CreateFontW(-MulDiv(12, dpi, 72), 0, 0, 0, weight, 0, 0, 0, 128, 0, 0, 0,
+                                     0, L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+            RECT all{ 0, 0, rect.right - rect.left, rect.bottom - rect.top };
+            HBRUSH brush = CreateSolidBrush(RGB(255, 255, 192));
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            HGDIOBJ old = SelectObject(dc, font);
+            SetBkColor(dc, RGB(255, 255, 192));
+            SetTextColor(dc, RGB(0, 0, 0));
+            DrawTextW(dc, text.c_str(), int(text.size()), &all,
+                      DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        });
+        out += std::string(weight == FW_BOLD ? "\"bold\": " : ", \"regular\": ")
+                + std::to_string(Differences(shown, drawn));
+    }
+    return out + ", \"pixels\": " + std::to_string(shown.size()) + "}";
+}
+
+// The system's dialog font here, in the same prefix and locale as the program: its face and
+// the height the instruction needs at the width of its box.
+std::string DialogFont(HWND instruction)
+{
+    const RECT box = ClientScreenRect(instruction);
+    RECT needed{ 0, 0, box.right - box.left, 0 };
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    const std::wstring text = Text(instruction);
+    DrawTextW(dc, text.c_str(), int(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    // The lowest row with ink, the text drawn in white on black in a box twice as high.
+    const RECT tall{ 0, 0, needed.right, 2 * (box.bottom - box.top) };
+    const auto drawn = Grab(tall, [&](HDC memory) {
+        RECT all = tall;
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        HGDIOBJ previous = SelectObject(memory, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(memory, TRANSPARENT);
+        SetTextColor(memory, RGB(255, 255, 255));
+        DrawTextW(memory, text.c_str(), int(text.size()), &all, DT_WORDBREAK | DT_NOPREFIX);
+        SelectObject(memory, previous);
+    });
+    int inkBottom = -1;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i] != 0)
+            inkBottom = int(i / std::size_t(tall.right));
+    }
+    return "{\"face\": " + Json(face) + ", \"instruction_width\": " + std::to_string(needed.right)
+            + ", \"instruction_height\": " + std::to_string(needed.bottom)
+            + ", \"instruction_ink_bottom\": " + std::to_string(inkBottom) + "}";
 }
 
 HWND FindForm()
@@ -215,7 +314,20 @@ int Window()
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
     out += "], \"focus\": " + std::to_string(thread.hwndFocus ? GetDlgCtrlID(thread.hwndFocus) : 0);
-    out += ", \"dpi\": " + std::to_string(GetDeviceCaps(GetDC(nullptr), LOGPIXELSY)) + "}\n";
+    HDC screen = GetDC(nullptr);
+    out += ", \"dpi\": " + std::to_string(GetDeviceCaps(screen, LOGPIXELSY));
+    ReleaseDC(nullptr, screen);
+    TITLEBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    if (GetTitleBarInfo(form, &bar))
+        out += ", \"title_bar\": " + Json(bar.rcTitleBar);
+    out += ", \"dialog_font\": " + DialogFont(GetDlgItem(form, IdLabel2));
+    HWND label1 = GetDlgItem(form, IdLabel1);
+    if (GetWindowTextLengthW(label1) > 0)
+        out += ", \"result_pixels\": " + ResultPixels(label1);
+    out += "}\n";
+    if (stalled)
+        return 3;
     std::fputs(out.c_str(), stdout);
     return 0;
 }
@@ -327,6 +439,8 @@ int Box()
         }
     }
     out += "], \"icon\": " + IconOf(box) + "}\n";
+    if (stalled)
+        return 3;
     std::fputs(out.c_str(), stdout);
     return 0;
 }
@@ -388,10 +502,12 @@ int wmain(int argc, wchar_t *argv[])
         code = Window();
     else if (command == L"box" && argc == 2)
         code = Box();
+    else if (command == L"close" && argc == 2)
+        code = FindForm() && PostMessageW(FindForm(), WM_CLOSE, 0, 0) ? 0 : 3;
     else if (command == L"version" && argc == 3)
         code = Version(argv[2]);
     else
-        std::fputs("usage: makimakin_probe window | box | version EXE\n", stderr);
+        std::fputs("usage: makimakin_probe window | box | close | version EXE\n", stderr);
     std::fflush(stdout);
     CoUninitialize();
     return code;
