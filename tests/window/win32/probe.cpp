@@ -12,8 +12,6 @@
 
 #include <windows.h>
 
-#include <oleacc.h>
-
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -75,7 +73,9 @@ bool stalled = false;
 LRESULT Send(HWND window, UINT message, WPARAM w = 0, LPARAM l = 0)
 {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(window, message, w, l, SMTO_ABORTIFHUNG, 3000, &result)) {
+    if (stalled)
+        return 0;
+    if (!SendMessageTimeoutW(window, message, w, l, SMTO_ABORTIFHUNG, 2000, &result)) {
         stalled = true;
         return 0;
     }
@@ -113,28 +113,6 @@ RECT ClientScreenRect(HWND window)
     return rect;
 }
 
-// The name a screen reader is given for a control, through the accessibility proxies of
-// the standard controls.
-std::string AccessibleName(HWND window)
-{
-    IAccessible *accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void **>(&accessible)))
-        || !accessible)
-        return "null";
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    std::string out = "null";
-    if (SUCCEEDED(accessible->get_accName(self, &name)) && name)
-        out = Json(std::wstring(name, SysStringLen(name)));
-    SysFreeString(name);
-    accessible->Release();
-    return out;
-}
-
 std::string Control(HWND window)
 {
     std::string out = "{\"id\": " + std::to_string(GetDlgCtrlID(window)) + ", \"class\": "
@@ -160,11 +138,14 @@ std::string Control(HWND window)
         out += ", \"item_height\": " + std::to_string(Send(window, CB_GETITEMHEIGHT, 0, 0));
         out += ", \"field_height\": "
                 + std::to_string(Send(window, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        if (dropped && GetComboBoxInfo(window, &info) && info.hwndList)
-            out += ", \"list\": " + Json(ClientScreenRect(info.hwndList));
-        out += ", \"accessible_name\": " + AccessibleName(window);
+        // The dropped-down list is a top-level window of its own while it shows.
+        HWND list = nullptr;
+        while (dropped && (list = FindWindowExW(nullptr, list, L"ComboLBox", nullptr))) {
+            if (IsWindowVisible(list)) {
+                out += ", \"list\": " + Json(ClientScreenRect(list));
+                break;
+            }
+        }
     }
     return out + "}";
 }
@@ -495,7 +476,6 @@ int Version(const wchar_t *path)
 
 int wmain(int argc, wchar_t *argv[])
 {
-    CoInitialize(nullptr);
     const std::wstring command = argc > 1 ? argv[1] : L"";
     int code = 2;
     if (command == L"window" && argc == 2)
@@ -509,6 +489,5 @@ int wmain(int argc, wchar_t *argv[])
     else
         std::fputs("usage: makimakin_probe window | box | close | version EXE\n", stderr);
     std::fflush(stdout);
-    CoUninitialize();
     return code;
 }

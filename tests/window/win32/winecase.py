@@ -10,6 +10,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -39,7 +40,16 @@ class WineDesktop:
                 raise RuntimeError(f"{what} is missing ({path!r}): build with MinGW-w64 installed")
         self.prefix_env = wineprefix.boot(PREFIX)
         self.desktop = Desktop().__enter__()
-        self.env = {**self.prefix_env, "DISPLAY": self.desktop.display}
+        # The desktop's display and session bus, the prefix's own home and settings.
+        self.env = {**self.desktop.env, **self.prefix_env, "DISPLAY": self.desktop.display}
+        for key in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            self.env[key] = self.desktop.env[key]
+        # The prefix's wineserver and its desktop process start here and stay until the
+        # module ends: a desktop process started by a probe would inherit the probe's output
+        # pipes and hold them open, so the probe would seem not to end.
+        subprocess.run(["wineserver", "--persistent"], env=self.env, check=True, timeout=30)
+        subprocess.run(["wine", PROBE, "window"], env=self.env, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def close(self):
         try:
@@ -49,8 +59,15 @@ class WineDesktop:
 
     def probe(self, *args, env=None):
         """The probe's answer as a dict, or None when it did not find what it looks for."""
-        result = subprocess.run(["wine", PROBE, *args], env=env or self.env, capture_output=True,
-                                timeout=15)
+        started = time.monotonic()
+        try:
+            result = subprocess.run(["wine", PROBE, *args], env=env or self.env,
+                                    capture_output=True, timeout=15)
+        except subprocess.TimeoutExpired:
+            log(f"probe {args}: no answer in 15 s")
+            return None
+        if time.monotonic() - started > 2:
+            log(f"probe {args}: answered after {time.monotonic() - started:.1f} s")
         if result.returncode == 3:
             return None
         if result.returncode != 0:
@@ -78,7 +95,7 @@ class WineProgram:
         self.process = subprocess.Popen(["wine", EXE], env=self.env, start_new_session=True,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
-        self.form = wait_until(self.read, 60, 0.2, "the form")
+        self.form = self.first = wait_until(self.read, 60, 0.2, "the form")
         self.window_id = wait_until(self._x_window, 10, 0.1, "the form's X window")
 
     def _x_window(self):
@@ -92,8 +109,13 @@ class WineProgram:
         return self.form
 
     def control(self, control_id, form=None):
-        form = form or self.read()
+        """A control as it is now (or as in the given reading of the form)."""
+        form = form or wait_until(self.read, 15, 0.2, "the form to answer")
         return next(c for c in form["controls"] if c["id"] == control_id)
+
+    def place(self, control_id):
+        """Where a control is: the form does not move its controls, so the first reading."""
+        return self.control(control_id, self.first)["rect"]
 
     def click(self, point):
         x, y = point
@@ -115,14 +137,12 @@ class WineProgram:
 
     def choose_by_keys(self, combo_id, index):
         """Opens the list with a click and picks its entry with the keys."""
-        combo = self.control(combo_id)
-        self.click(centre(combo["rect"]))
+        self.click(centre(self.place(combo_id)))
         self.key("Home", *["Down"] * index, "Return")
 
     def choose_by_mouse(self, combo_id, index):
         """Opens the list with a click and clicks its entry."""
-        combo = self.control(combo_id)
-        self.click(centre(combo["rect"]))
+        self.click(centre(self.place(combo_id)))
         dropped = wait_until(lambda: (c := self.control(combo_id)).get("list") and c, 10, 0.1,
                              "the dropped-down list")
         x, y, width, _ = dropped["list"]
@@ -131,7 +151,7 @@ class WineProgram:
         wait_until(lambda: not self.control(combo_id)["dropped"], 10, 0.1, "the list to close")
 
     def calculate(self):
-        self.click(centre(self.control(COMMAND1)["rect"]))
+        self.click(centre(self.place(COMMAND1)))
 
     def result_text(self):
         return self.control(LABEL1)["text"]
