@@ -11,6 +11,8 @@
 
 #include <commctrl.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <variant>
 
@@ -19,8 +21,8 @@ namespace makimakin::win32 {
 namespace {
 
 // Resizable, with system menu and minimise box but no maximise box.
-constexpr DWORD FormStyle
-        = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME
+        | WS_CLIPCHILDREN;
 
 int ToPixels(int twips, int dpi)
 {
@@ -46,7 +48,7 @@ int WindowDpi(HWND window)
 {
     using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
     static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-    if (getDpiForWindow) {
+    if (getDpiForWindow != nullptr) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi > 0)
             return static_cast<int>(dpi);
@@ -57,7 +59,7 @@ int WindowDpi(HWND window)
 HFONT GothicFont(double points, int weight, int dpi)
 {
     LOGFONTW font{};
-    font.lfHeight = -MulDiv(static_cast<int>(points * 100 + 0.5), dpi, 72 * 100);
+    font.lfHeight = -MulDiv(static_cast<int>(std::lround(points * 100)), dpi, 72 * 100);
     font.lfWeight = weight;
     font.lfCharSet = layout::JapaneseCharset;
     font.lfQuality = DEFAULT_QUALITY;
@@ -88,7 +90,8 @@ HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWOR
 template<std::size_t N>
 HWND ColourList(HWND parent, int id, const std::array<std::string_view, N> &names)
 {
-    HWND combo = Child(parent, WC_COMBOBOXW, L"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
+    HWND combo = Child(parent, WC_COMBOBOXW, L"",
+                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
     for (const std::string_view name : names)
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
     return combo;
@@ -97,7 +100,8 @@ HWND ColourList(HWND parent, int id, const std::array<std::string_view, N> &name
 void Place(HWND control, const layout::TwipsRect &rect, int dpi)
 {
     SetWindowPos(control, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
-                 ToPixels(rect.width, dpi), ToPixels(rect.height, dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+                 ToPixels(rect.width, dpi), ToPixels(rect.height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // A list's height in the layout is its closed height; the window's own height also holds
@@ -108,7 +112,8 @@ void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi)
     const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
     const auto entry = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
     SetWindowPos(combo, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
-                 ToPixels(rect.width, dpi), closed + count * entry + 2, SWP_NOZORDER | SWP_NOACTIVATE);
+                 ToPixels(rect.width, dpi), closed + count * entry + 2,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     // The closed height follows the selection field's height: correct it by what is missing,
     // measured, as the frame around the field differs between systems and styles (and Wine
     // reports the field two pixels taller than it was set).
@@ -133,10 +138,12 @@ std::string WindowText(HWND window)
 
 std::string LocaleText(LCTYPE type, const char *fallback)
 {
-    wchar_t text[16] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text, 16) <= 1)
+    std::array<wchar_t, 16> text{};
+    const int length
+            = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text.data(), int(text.size()));
+    if (length <= 1)
         return fallback;
-    return Utf8(text);
+    return Utf8(std::wstring_view(text.data(), std::size_t(length - 1)));
 }
 
 // The user's locale's separators, read each time: the user may change them while it runs.
@@ -149,11 +156,12 @@ Pixels LoadDrawing(HINSTANCE instance)
 {
     HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(MAKIMAKIN_IDR_DRAWING),
                                    MAKEINTRESOURCEW(10)); // RT_RCDATA
-    HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
-    const void *data = loaded ? LockResource(loaded) : nullptr;
-    if (!data)
+    HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
+    const void *data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr)
         return {};
-    const std::string_view text(static_cast<const char *>(data), SizeofResource(instance, resource));
+    const std::string_view text(static_cast<const char *>(data),
+                                SizeofResource(instance, resource));
     return DecodeXpm(text).value_or(Pixels{});
 }
 
@@ -178,7 +186,7 @@ int Form1::Run(HINSTANCE instance, int show)
     windowClass.hIconSm = static_cast<HICON>(
             LoadImageW(instance, MAKEINTRESOURCEW(MAKIMAKIN_IDI_ICON), IMAGE_ICON,
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    if (!RegisterClassExW(&windowClass) || !PictureBox::Register(instance))
+    if (RegisterClassExW(&windowClass) == 0 || !PictureBox::Register(instance))
         return 1;
 
     // The menu bar's one item is a command on the bar itself.
@@ -187,11 +195,11 @@ int Form1::Run(HINSTANCE instance, int show)
 
     // The loop sees Tab and the arrow keys for the controls; WS_EX_CONTROLPARENT lets the
     // dialog manager reach the controls inside the picture box.
-    form.window_ = CreateWindowExW(WS_EX_CONTROLPARENT, Form1ClassName,
-                                   Wide(identity::Name).c_str(), FormStyle, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu,
-                                   instance, &form);
-    if (!form.window_)
+    form.window_
+            = CreateWindowExW(WS_EX_CONTROLPARENT, Form1ClassName, Wide(identity::Name).c_str(),
+                              FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              nullptr, menu, instance, &form);
+    if (form.window_ == nullptr)
         return 1;
     form.CreateControls();
     form.ApplyDpi(WindowDpi(form.window_));
@@ -205,7 +213,7 @@ int Form1::Run(HINSTANCE instance, int show)
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
         if (got == -1)
             return 1;
-        if (form.HandleTab(message) || IsDialogMessageW(form.window_, &message))
+        if (form.HandleTab(message) || IsDialogMessageW(form.window_, &message) != 0)
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -238,7 +246,7 @@ void Form1::CreateControls()
 void Form1::ApplyDpi(int dpi)
 {
     dpi_ = dpi;
-    HFONT oldFonts[] = { defaultFont_, buttonFont_, resultFont_ };
+    const std::array<HFONT, 3> oldFonts{ defaultFont_, buttonFont_, resultFont_ };
     defaultFont_ = DialogFont(dpi);
     buttonFont_ = GothicFont(layout::ButtonFontPointSize, FW_NORMAL, dpi);
     resultFont_ = GothicFont(layout::ResultFontPointSize, FW_BOLD, dpi);
@@ -246,8 +254,8 @@ void Form1::ApplyDpi(int dpi)
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont_), TRUE);
     SendMessageW(Command1, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
     SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(resultFont_), TRUE);
-    for (HFONT font : oldFonts) {
-        if (font)
+    for (const HFONT font : oldFonts) {
+        if (font != nullptr)
             DeleteObject(font);
     }
 
@@ -269,7 +277,8 @@ void Form1::SetClientSize()
     const int width = ToPixels(layout::ClientWidth, dpi_);
     const int height = ToPixels(layout::ClientHeight, dpi_);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        RECT client, frame;
+        RECT client;
+        RECT frame;
         GetClientRect(window_, &client);
         GetWindowRect(window_, &frame);
         const int dx = width - client.right;
@@ -302,21 +311,21 @@ bool Form1::HandleTab(const MSG &message)
 {
     if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
         return false;
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd))
+    if (message.hwnd != window_ && IsChild(window_, message.hwnd) == 0)
         return false;
-    const HWND order[] = { Picture1, Command1, Combo1, Combo2, Combo3 };
-    constexpr int count = static_cast<int>(std::size(order));
+    const std::array<HWND, 5> order{ Picture1, Command1, Combo1, Combo2, Combo3 };
+    constexpr int count = static_cast<int>(order.size());
     HWND focus = GetFocus();
     int current = -1;
     for (int i = 0; i < count; ++i) {
-        if (order[i] == focus || (i > 0 && IsChild(order[i], focus)))
+        if (order[i] == focus || (i > 0 && IsChild(order[i], focus) != 0))
             current = i;
     }
     if (current < 0) {
         // Somewhere else on the form: the picture box contains everything in the cycle.
-        current = IsChild(Picture1, focus) ? 0 : count - 1;
+        current = IsChild(Picture1, focus) != 0 ? 0 : count - 1;
     }
-    if (current >= 2 && SendMessageW(order[current], CB_GETDROPPEDSTATE, 0, 0))
+    if (current >= 2 && SendMessageW(order[current], CB_GETDROPPEDSTATE, 0, 0) != 0)
         SendMessageW(order[current], CB_SHOWDROPDOWN, FALSE, 0);
     const int step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
     SetFocus(order[(current + step) % count]);
@@ -359,7 +368,7 @@ LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     auto *form = reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return form ? form->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
+    return form != nullptr ? form->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
 LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
@@ -393,8 +402,9 @@ LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
         return 0;
     }
     case WM_DESTROY:
-        for (HGDIOBJ object : { static_cast<HGDIOBJ>(defaultFont_), static_cast<HGDIOBJ>(buttonFont_),
-                                static_cast<HGDIOBJ>(resultFont_), static_cast<HGDIOBJ>(resultBrush_) })
+        for (HGDIOBJ object :
+             { static_cast<HGDIOBJ>(defaultFont_), static_cast<HGDIOBJ>(buttonFont_),
+               static_cast<HGDIOBJ>(resultFont_), static_cast<HGDIOBJ>(resultBrush_) })
             DeleteObject(object);
         PostQuitMessage(0);
         return 0;

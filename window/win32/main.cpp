@@ -4,10 +4,11 @@
 #include <windows.h>
 
 // The program's entry point: the form, and nothing else, runs until it is closed.
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show)
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, PWSTR /*lpCmdLine*/,
+                    int nShowCmd)
 {
     // The version 6 controls the manifest asks for.
     INITCOMMONCONTROLSEX controls{ sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
-    return makimakin::win32::Form1::Run(instance, show);
+    return makimakin::win32::Form1::Run(hInstance, nShowCmd);
 }

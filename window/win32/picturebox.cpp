@@ -43,8 +43,8 @@ HWND PictureBox::Create(HWND parent, int id, const Pixels *drawing)
     self->drawing_ = drawing;
     // A fixed single border, sunken as the form's other boxes; the picture takes focus.
     return CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, ClassName, L"",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
                            self);
 }
@@ -52,7 +52,7 @@ HWND PictureBox::Create(HWND parent, int id, const Pixels *drawing)
 void PictureBox::SetDpi(HWND picture, int dpi)
 {
     auto *self = reinterpret_cast<PictureBox *>(GetWindowLongPtrW(picture, GWLP_USERDATA));
-    if (self) {
+    if (self != nullptr) {
         self->dpi_ = dpi;
         InvalidateRect(picture, nullptr, TRUE);
     }
@@ -68,7 +68,7 @@ void PictureBox::Paint(HWND window) const
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     const int scale = DrawingScale(dpi_);
-    if (drawing_ && drawing_->width > 0) {
+    if (drawing_ != nullptr && drawing_->width > 0) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = drawing_->width;
@@ -109,7 +109,7 @@ LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM w, LPAR
         delete self;
         break;
     case WM_PAINT:
-        if (self) {
+        if (self != nullptr) {
             self->Paint(window);
             return 0;
         }

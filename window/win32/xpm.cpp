@@ -44,14 +44,14 @@ std::optional<std::uint32_t> ColourValue(std::string_view spec)
     while (!value.empty() && value.front() == ' ')
         value.remove_prefix(1);
     if (value.substr(0, 4) == "None")
-        return 0u;
+        return 0U;
     if (value.size() < 7 || value.front() != '#')
         return std::nullopt;
     std::uint32_t rgb = 0;
     const auto [end, error] = std::from_chars(value.data() + 1, value.data() + 7, rgb, 16);
     if (error != std::errc() || end != value.data() + 7)
         return std::nullopt;
-    return 0xFF000000u | rgb;
+    return 0xFF000000U | rgb;
 }
 
 } // namespace
@@ -66,8 +66,8 @@ std::optional<Pixels> DecodeXpm(std::string_view text)
     const auto height = NextNumber(values);
     const auto colours = NextNumber(values);
     const auto perPixel = NextNumber(values);
-    if (!width || !height || !colours || !perPixel || *width == 0 || *height == 0
-        || *perPixel == 0 || strings.size() != 1u + std::size_t(*colours) + std::size_t(*height))
+    if (!width || !height || !colours || !perPixel || *width == 0 || *height == 0 || *perPixel == 0
+        || strings.size() != 1U + std::size_t(*colours) + std::size_t(*height))
         return std::nullopt;
 
     const auto cpp = static_cast<std::size_t>(*perPixel);

@@ -40,11 +40,21 @@ std::string Json(const std::wstring &text)
     std::string out = "\"";
     for (const char c : Utf8(text)) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -115,14 +125,13 @@ RECT ClientScreenRect(HWND window)
 
 std::string Control(HWND window)
 {
-    std::string out = "{\"id\": " + std::to_string(GetDlgCtrlID(window)) + ", \"class\": "
-            + Json(ClassOf(window)) + ", \"text\": " + Json(Text(window))
+    std::string out = "{\"id\": " + std::to_string(GetDlgCtrlID(window))
+            + ", \"class\": " + Json(ClassOf(window)) + ", \"text\": " + Json(Text(window))
             + ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false")
             + ", \"style\": " + std::to_string(GetWindowLongW(window, GWL_STYLE))
             + ", \"exstyle\": " + std::to_string(GetWindowLongW(window, GWL_EXSTYLE))
-            + ", \"parent\": " + std::to_string(GetDlgCtrlID(GetParent(window)))
-            + ", \"rect\": " + Json(ScreenRect(window))
-            + ", \"client\": " + Json(ClientScreenRect(window));
+            + ", \"parent\": " + std::to_string(GetDlgCtrlID(GetParent(window))) + ", \"rect\": "
+            + Json(ScreenRect(window)) + ", \"client\": " + Json(ClientScreenRect(window));
     if (ClassOf(window) == L"ComboBox") {
         const auto count = int(Send(window, CB_GETCOUNT, 0, 0));
         out += ", \"items\": [";
@@ -229,7 +238,8 @@ std::string DialogFont(HWND instruction)
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
     const std::wstring text = Text(instruction);
-    DrawTextW(dc, text.c_str(), int(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), int(text.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     // The lowest row with ink, the text drawn in white on black in a box twice as high.
@@ -265,8 +275,8 @@ int Window()
         return 3;
     std::string out = "{\"title\": " + Json(Text(form)) + ", \"class\": " + Json(ClassOf(form))
             + ", \"style\": " + std::to_string(GetWindowLongW(form, GWL_STYLE))
-            + ", \"exstyle\": " + std::to_string(GetWindowLongW(form, GWL_EXSTYLE))
-            + ", \"rect\": " + Json(ScreenRect(form)) + ", \"client\": " + Json(ClientScreenRect(form));
+            + ", \"exstyle\": " + std::to_string(GetWindowLongW(form, GWL_EXSTYLE)) + ", \"rect\": "
+            + Json(ScreenRect(form)) + ", \"client\": " + Json(ClientScreenRect(form));
     RECT work;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     out += ", \"work_area\": " + Json(work);
@@ -340,7 +350,8 @@ std::string IconOf(HWND box)
 {
     HWND iconControl = nullptr;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassOf(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+        if (ClassOf(child) == L"Static"
+            && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
             iconControl = child;
     }
     if (!iconControl || !IsWindowVisible(iconControl))
@@ -363,7 +374,8 @@ std::string IconOf(HWND box)
         DeleteObject(bitmap);
         return pixels;
     };
-    const auto shown = grab([&] { BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY); });
+    const auto shown = grab(
+            [&] { BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY); });
     const COLORREF background = GetPixel(screen, rect.left, rect.top);
     struct Candidate
     {
@@ -388,7 +400,8 @@ std::string IconOf(HWND box)
         long long difference = 0;
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             for (int shift = 0; shift < 24; shift += 8)
-                difference += std::abs(int((drawn[i] >> shift) & 0xFF) - int((shown[i] >> shift) & 0xFF));
+                difference += std::abs(int((drawn[i] >> shift) & 0xFF)
+                                       - int((shown[i] >> shift) & 0xFF));
         }
         if (bestDifference < 0 || difference < bestDifference) {
             bestDifference = difference;
@@ -414,8 +427,9 @@ int Box()
     bool first = true;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassOf(child) == L"Button" && IsWindowVisible(child)) {
-            out += std::string(first ? "" : ", ") + "{\"id\": " + std::to_string(GetDlgCtrlID(child))
-                    + ", \"text\": " + Json(Text(child)) + ", \"rect\": " + Json(ScreenRect(child)) + "}";
+            out += std::string(first ? "" : ", ") + "{\"id\": "
+                    + std::to_string(GetDlgCtrlID(child)) + ", \"text\": " + Json(Text(child))
+                    + ", \"rect\": " + Json(ScreenRect(child)) + "}";
             first = false;
         }
     }
@@ -442,8 +456,8 @@ int Version(const wchar_t *path)
         out += "\"file_version\": [" + std::to_string(HIWORD(fixed->dwFileVersionMS)) + ", "
                 + std::to_string(LOWORD(fixed->dwFileVersionMS)) + ", "
                 + std::to_string(HIWORD(fixed->dwFileVersionLS)) + ", "
-                + std::to_string(LOWORD(fixed->dwFileVersionLS)) + "], \"file_type\": "
-                + std::to_string(fixed->dwFileType) + ", ";
+                + std::to_string(LOWORD(fixed->dwFileVersionLS))
+                + "], \"file_type\": " + std::to_string(fixed->dwFileType) + ", ";
     }
     WORD *translation = nullptr;
     out += "\"translations\": [";
@@ -454,9 +468,9 @@ int Version(const wchar_t *path)
                     + std::to_string(translation[i + 1]) + "]";
     }
     out += "], \"strings\": {";
-    const wchar_t *names[] = { L"FileDescription", L"ProductName",  L"LegalTrademarks",
-                               L"FileVersion",     L"ProductVersion", L"InternalName",
-                               L"OriginalFilename", L"CompanyName",  L"Comments" };
+    const wchar_t *names[] = { L"FileDescription",  L"ProductName",    L"LegalTrademarks",
+                               L"FileVersion",      L"ProductVersion", L"InternalName",
+                               L"OriginalFilename", L"CompanyName",    L"Comments" };
     bool first = true;
     for (const wchar_t *name : names) {
         const std::wstring key = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
