@@ -141,7 +141,12 @@ std::string Control(HWND window)
                     Send(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
             out += (i ? ", " : "") + Json(item);
         }
-        out += "], \"selection\": " + std::to_string(Send(window, CB_GETCURSEL, 0, 0));
+        // Windows names a list after the static text just before it in the window order.
+        HWND before = GetWindow(window, GW_HWNDPREV);
+        out += "], \"label_before\": "
+                + (before != nullptr && ClassOf(before) == L"Static" ? Json(Text(before))
+                                                                     : std::string("null"));
+        out += ", \"selection\": " + std::to_string(Send(window, CB_GETCURSEL, 0, 0));
         const bool dropped = Send(window, CB_GETDROPPEDSTATE, 0, 0) != 0;
         out += ", \"dropped\": " + std::string(dropped ? "true" : "false");
         out += ", \"item_height\": " + std::to_string(Send(window, CB_GETITEMHEIGHT, 0, 0));

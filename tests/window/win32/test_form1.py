@@ -117,7 +117,9 @@ class TestForm1(WineTestCase):
                             (COMBO3_NAME, "3番目の印の色（乗数）")):
             self.check(f"label {label}", (controls[label]["text"], controls[label]["visible"]),
                        (name, False))
-            self.check(f"label {label} just before its list", controls[label]["parent"], PICTURE1)
+        for combo, label in ((COMBO1, COMBO1_NAME), (COMBO2, COMBO2_NAME), (COMBO3, COMBO3_NAME)):
+            self.check(f"list {combo} named by the label just before it",
+                       controls[combo]["label_before"], controls[label]["text"])
 
     def test_about_box(self):
         program = self.start()
