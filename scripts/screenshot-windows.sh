@@ -29,6 +29,11 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM HUP
 start_xvfb
+# At 96 DPI, whatever DPI a test left in the prefix.
+wine reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' \
+    /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver --kill
+wineserver --wait
 wineserver --persistent
 
 LC_ALL=ja_JP.UTF-8 wine "$program" >/dev/null 2>&1 &

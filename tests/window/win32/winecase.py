@@ -29,12 +29,13 @@ TITLE = "まきまきん"
 LABEL2, PICTURE1, LABEL1, COMBO1, COMBO2, COMBO3, COMMAND1 = range(101, 108)
 COMBO1_NAME, COMBO2_NAME, COMBO3_NAME = range(108, 111)
 IDOK = 1
+DPI_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
 
 
 class WineDesktop:
     """Xvfb with the prefix's wineserver; one per test module."""
 
-    def __init__(self):
+    def __init__(self, dpi=96):
         for what, path in (("makimakin.exe", EXE), ("the probe", PROBE)):
             if not path or not os.path.isfile(path):
                 raise RuntimeError(f"{what} is missing ({path!r}): build with MinGW-w64 installed")
@@ -44,6 +45,12 @@ class WineDesktop:
         self.env = {**self.desktop.env, **self.prefix_env, "DISPLAY": self.desktop.display}
         for key in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             self.env[key] = self.desktop.env[key]
+        # The screen's DPI is the prefix's; every module sets the one it wants, so that none
+        # inherits another's.
+        subprocess.run(["wine", "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        str(dpi), "/f"], env=self.env, check=True, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wineprefix.stop(self.env)
         # The prefix's wineserver and its desktop process start here and stay until the
         # module ends: a desktop process started by a probe would inherit the probe's output
         # pipes and hold them open, so the probe would seem not to end.
@@ -184,10 +191,11 @@ class WineProgram:
 
 class WineTestCase(unittest.TestCase):
     desktop = None
+    dpi = 96
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = WineDesktop()
+        cls.desktop = WineDesktop(cls.dpi)
         cls.addClassCleanup(cls.desktop.close)
 
     def setUp(self):
