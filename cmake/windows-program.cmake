@@ -6,7 +6,7 @@ set(MAKIMAKIN_WINDOWS_DIR ${PROJECT_BINARY_DIR}/windows)
 set(MAKIMAKIN_WINDOWS_EXE ${MAKIMAKIN_WINDOWS_DIR}/window/makimakin.exe)
 set(MAKIMAKIN_WINDOWS_PROBE ${MAKIMAKIN_WINDOWS_DIR}/tests/window/win32/makimakin_probe.exe)
 if(NOT MAKIMAKIN_WINDOWS OR NOT MAKIMAKIN_MINGW_CXX)
-    message(STATUS "Windows program: not built (no x86_64-w64-mingw32-g++-win32)")
+    message(STATUS "Windows program: not built (MAKIMAKIN_WINDOWS off, or no MinGW-w64 compiler)")
     return()
 endif()
 

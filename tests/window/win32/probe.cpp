@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -273,6 +274,60 @@ HWND FindForm()
     return FindWindowW(Form1ClassName, nullptr);
 }
 
+// The menu bar belongs to the program, and Wine lets no other process read a menu. So its
+// caption is found on the screen: the fewest pixels that differ between the menu bar and the
+// text drawn here in the menu font, at the best place. Text that is not the caption differs.
+int MenuTextDifference(HWND form, const std::wstring &text)
+{
+    TITLEBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    GetTitleBarInfo(form, &bar);
+    const RECT client = ClientScreenRect(form);
+    const RECT menu{ client.left, bar.rcTitleBar.bottom, client.right, client.top };
+    const std::vector<unsigned> shown = Grab(menu);
+    const int menuWidth = menu.right - menu.left;
+    const int menuHeight = menu.bottom - menu.top;
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(screen, font);
+    SIZE size{};
+    GetTextExtentPoint32W(screen, text.c_str(), int(text.size()), &size);
+    SelectObject(screen, old);
+    ReleaseDC(nullptr, screen);
+    const COLORREF background = RGB(shown[0] >> 16 & 0xFF, shown[0] >> 8 & 0xFF, shown[0] & 0xFF);
+    const RECT textRect{ 0, 0, size.cx, std::min<LONG>(size.cy, menuHeight) };
+    const std::vector<unsigned> drawn = Grab(textRect, [&](HDC dc) {
+        HBRUSH brush = CreateSolidBrush(background);
+        RECT all = textRect;
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        HGDIOBJ previous = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+        TextOutW(dc, 0, 0, text.c_str(), int(text.size()));
+        SelectObject(dc, previous);
+    });
+    DeleteObject(font);
+    int best = -1;
+    for (int dy = 0; dy + textRect.bottom <= menuHeight; ++dy) {
+        for (int dx = 0; dx + textRect.right <= menuWidth && dx < 24; ++dx) {
+            int difference = 0;
+            for (int y = 0; y < textRect.bottom; ++y) {
+                for (int x = 0; x < textRect.right; ++x)
+                    difference += shown[std::size_t((y + dy) * menuWidth + x + dx)]
+                            != drawn[std::size_t(y * textRect.right + x)];
+            }
+            if (best < 0 || difference < best)
+                best = difference;
+        }
+    }
+    return best;
+}
+
 int Window()
 {
     HWND form = FindForm();
@@ -295,7 +350,14 @@ int Window()
                 + ", \"id\": " + std::to_string(int(GetMenuItemID(menu, i)))
                 + ", \"submenu\": " + (GetSubMenu(menu, i) ? "true" : "false") + "}";
     }
-    out += "], \"controls\": [";
+    out += "], \"menu_pixels\": {\"ver\": "
+            + std::to_string(MenuTextDifference(
+                    form, L"\uFF8A\uFF9E\uFF70\uFF7C\uFF9E\uFF6E\uFF9D\u60C5\u5831"))
+            + ", \"full_width\": "
+            + std::to_string(
+                    MenuTextDifference(form, L"\u30D0\u30FC\u30B8\u30E7\u30F3\u60C5\u5831"))
+            + "}";
+    out += ", \"controls\": [";
     bool first = true;
     for (int id = IdLabel2; id <= IdCombo3Name; ++id) {
         HWND control = GetDlgItem(form, id);

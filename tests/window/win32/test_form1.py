@@ -30,6 +30,10 @@ class TestForm1(WineTestCase):
             self.check(f"list {combo} entries", controls[combo]["items"], entries)
             self.check(f"list {combo} has no selection", controls[combo]["selection"], -1)
             self.check(f"list {combo} text", controls[combo]["text"], "")
+        # Wine lets no other process read a menu: the caption is compared on the screen with
+        # the text drawn in the menu font, and with the same word in full-width katakana.
+        self.check("menu caption ﾊﾞｰｼﾞｮﾝ情報: pixels that differ", form["menu_pixels"]["ver"], 0)
+        self.assertGreater(form["menu_pixels"]["full_width"], 20, "not バージョン情報")
         self.check("focus starts on the picture box", form["focus"], PICTURE1)
         self.assertTrue(program.no_box())
 
