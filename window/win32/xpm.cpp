@@ -35,12 +35,12 @@ std::optional<int> NextNumber(std::string_view &text)
     return value;
 }
 
-std::optional<std::uint32_t> ColourValue(std::string_view spec)
+std::optional<std::uint32_t> ColourValue(std::string_view definition)
 {
-    const std::size_t key = spec.find(" c ");
+    const std::size_t key = definition.find(" c ");
     if (key == std::string_view::npos)
         return std::nullopt;
-    std::string_view value = spec.substr(key + 3);
+    std::string_view value = definition.substr(key + 3);
     while (!value.empty() && value.front() == ' ')
         value.remove_prefix(1);
     if (value.substr(0, 4) == "None")
@@ -73,11 +73,11 @@ std::optional<Pixels> DecodeXpm(std::string_view text)
     const auto cpp = static_cast<std::size_t>(*perPixel);
     std::map<std::string_view, std::uint32_t> palette;
     for (int i = 0; i < *colours; ++i) {
-        const std::string_view spec = strings[1 + std::size_t(i)];
-        const auto colour = ColourValue(spec);
-        if (spec.size() < cpp || !colour)
+        const std::string_view definition = strings[1 + std::size_t(i)];
+        const auto colour = ColourValue(definition);
+        if (definition.size() < cpp || !colour)
             return std::nullopt;
-        palette[spec.substr(0, cpp)] = *colour;
+        palette[definition.substr(0, cpp)] = *colour;
     }
 
     Pixels image;
