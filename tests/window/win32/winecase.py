@@ -1,0 +1,220 @@
+"""The Windows program under Wine on a private X display, driven by real X input (xdotool)
+and read back by the probe program, which runs in the same Wine prefix.
+
+MAKIMAKIN_WINDOWS_EXE and MAKIMAKIN_WINDOWS_PROBE name the two executables,
+MAKIMAKIN_WINE_PREFIX the folder of the prefix (booted once per run, see wineprefix.py).
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+
+import wineprefix  # noqa: E402
+from harness import ARTIFACTS, Desktop, log, wait_until  # noqa: E402
+from program import Screenshot, save_failure_screenshot  # noqa: E402
+
+EXE = os.environ.get("MAKIMAKIN_WINDOWS_EXE", "")
+PROBE = os.environ.get("MAKIMAKIN_WINDOWS_PROBE", "")
+PREFIX = os.environ.get("MAKIMAKIN_WINE_PREFIX", os.path.join(ARTIFACTS, "wineprefix"))
+TITLE = "まきまきん"
+
+# Control ids, as in window/win32/controlids.h.
+LABEL2, PICTURE1, LABEL1, COMBO1, COMBO2, COMBO3, COMMAND1 = range(101, 108)
+COMBO1_NAME, COMBO2_NAME, COMBO3_NAME = range(108, 111)
+IDOK = 1
+DPI_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+
+
+class WineDesktop:
+    """Xvfb with the prefix's wineserver; one per test module."""
+
+    def __init__(self, dpi=96):
+        for what, path in (("makimakin.exe", EXE), ("the probe", PROBE)):
+            if not path or not os.path.isfile(path):
+                raise RuntimeError(f"{what} is missing ({path!r}): build with MinGW-w64 installed")
+        self.prefix_env = wineprefix.boot(PREFIX)
+        self.desktop = Desktop().__enter__()
+        # The desktop's display and session bus, the prefix's own home and settings.
+        self.env = {**self.desktop.env, **self.prefix_env, "DISPLAY": self.desktop.display}
+        for key in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            self.env[key] = self.desktop.env[key]
+        # The screen's DPI is the prefix's; every module sets the one it wants, so that none
+        # inherits another's.
+        subprocess.run(["wine", "reg", "add", DPI_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                        str(dpi), "/f"], env=self.env, check=True, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wineprefix.stop(self.env)
+        # The prefix's wineserver and its desktop process start here and stay until the
+        # module ends: a desktop process started by a probe would inherit the probe's output
+        # pipes and hold them open, so the probe would seem not to end.
+        subprocess.run(["wineserver", "--persistent"], env=self.env, check=True, timeout=30)
+        subprocess.run(["wine", PROBE, "window"], env=self.env, timeout=120,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close(self):
+        try:
+            wineprefix.stop(self.env)
+        finally:
+            self.desktop.close()
+
+    def probe(self, *args, env=None):
+        """The probe's answer as a dict, or None when it did not find what it looks for."""
+        started = time.monotonic()
+        try:
+            result = subprocess.run(["wine", PROBE, *args], env=env or self.env,
+                                    capture_output=True, timeout=15)
+        except subprocess.TimeoutExpired:
+            log(f"probe {args}: no answer in 15 s")
+            return None
+        if time.monotonic() - started > 2:
+            log(f"probe {args}: answered after {time.monotonic() - started:.1f} s")
+        if result.returncode == 3:
+            return None
+        if result.returncode != 0:
+            raise RuntimeError(f"probe {args} failed ({result.returncode}): {result.stderr!r}")
+        return json.loads(result.stdout.decode())
+
+    def xdotool(self, *args):
+        return self.desktop.run(["xdotool", *args])
+
+    def screenshot(self):
+        return Screenshot(self.desktop)
+
+
+def centre(rect):
+    x, y, width, height = rect
+    return x + width // 2, y + height // 2
+
+
+class WineProgram:
+    """One run of makimakin.exe."""
+
+    def __init__(self, desktop, lang="ja_JP.UTF-8"):
+        self.desktop = desktop
+        self.env = {**desktop.env, "LANG": lang, "LC_ALL": lang}
+        self.process = subprocess.Popen(["wine", EXE], env=self.env, start_new_session=True,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.form = self.first = wait_until(self.read, 60, 0.2, "the form")
+        self.window_id = wait_until(self._x_window, 10, 0.1, "the form's X window")
+
+    def _x_window(self):
+        result = self.desktop.desktop.run(["xdotool", "search", "--onlyvisible", "--name",
+                                           f"^{TITLE}$"], check=False)
+        return result.stdout.split()[0].decode() if result.stdout.split() else None
+
+    def read(self):
+        """The form as the probe sees it now."""
+        self.form = self.desktop.probe("window", env=self.env)
+        return self.form
+
+    def control(self, control_id, form=None):
+        """A control as it is now (or as in the given reading of the form)."""
+        form = form or wait_until(self.read, 15, 0.2, "the form to answer")
+        return next(c for c in form["controls"] if c["id"] == control_id)
+
+    def place(self, control_id):
+        """Where a control is: the form does not move its controls, so the first reading."""
+        return self.control(control_id, self.first)["rect"]
+
+    def click(self, point):
+        x, y = point
+        self.desktop.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+    def drag(self, start, end):
+        self.desktop.xdotool("mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1",
+                             "mousemove", "--sync", str((start[0] + end[0]) // 2),
+                             str((start[1] + end[1]) // 2), "mousemove", "--sync", str(end[0]),
+                             str(end[1]), "mouseup", "1")
+
+    def activate(self):
+        """A click on the form's own background, below the result field."""
+        x, y, _, height = self.form["client"]
+        self.click((x + 3, y + height - 2))
+
+    def key(self, *keys):
+        self.desktop.xdotool("key", "--delay", "30", *keys)
+
+    def choose_by_keys(self, combo_id, index):
+        """Opens the list with a click and picks its entry with the keys."""
+        self.click(centre(self.place(combo_id)))
+        self.key("Home", *["Down"] * index, "Return")
+
+    def choose_by_mouse(self, combo_id, index):
+        """Opens the list with a click and clicks its entry."""
+        self.click(centre(self.place(combo_id)))
+        dropped = wait_until(lambda: (c := self.control(combo_id)).get("list") and c, 10, 0.1,
+                             "the dropped-down list")
+        x, y, width, _ = dropped["list"]
+        height = dropped["item_height"]
+        self.click((x + width // 2, y + index * height + height // 2))
+        wait_until(lambda: not self.control(combo_id)["dropped"], 10, 0.1, "the list to close")
+
+    def calculate(self):
+        self.click(centre(self.place(COMMAND1)))
+
+    def result_text(self):
+        return self.control(LABEL1)["text"]
+
+    def box(self, timeout=15):
+        return wait_until(lambda: self.desktop.probe("box", env=self.env), timeout, 0.2,
+                          "a message box")
+
+    def no_box(self):
+        return self.desktop.probe("box", env=self.env) is None
+
+    def close_box(self, box):
+        ok = next(b for b in box["buttons"] if b["id"] == IDOK)
+        self.click(centre(ok["rect"]))
+        wait_until(self.no_box, 15, 0.2, "the message box to close")
+
+    def running(self):
+        return self.process.poll() is None
+
+    def stop(self):
+        """Closes the form (and any box of it) from outside, or ends the process."""
+        if self.running():
+            try:
+                self.desktop.probe("close", env=self.env)
+                self.process.wait(10)
+            except Exception:  # noqa: BLE001 - whatever went wrong, the process goes
+                self.process.kill()
+                self.process.wait(10)
+
+
+class WineTestCase(unittest.TestCase):
+    desktop = None
+    dpi = 96
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WineDesktop(cls.dpi)
+        cls.addClassCleanup(cls.desktop.close)
+
+    def setUp(self):
+        log(f"-- {self.id().split('.', 1)[1]}")
+
+    def start(self, lang="ja_JP.UTF-8"):
+        program = WineProgram(self.desktop, lang)
+        self.addCleanup(program.stop)
+        return program
+
+    def tearDown(self):
+        result = self._outcome.result
+        if any(test is self for test, _ in result.errors + result.failures):
+            save_failure_screenshot(self.desktop.desktop, "wine_" + re.sub(r"\W+", "_", self.id()))
+
+    def check(self, what, actual, expected):
+        self.assertEqual(actual, expected, what)
+        log(f"ok: {what}: {actual!r}")
+
+
+def main():
+    unittest.main(verbosity=2)

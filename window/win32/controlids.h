@@ -1,0 +1,25 @@
+#pragma once
+
+// The ids of the form's menu item and controls (GetDlgItem finds a control by its id, also
+// from outside the program).
+namespace makimakin::win32 {
+
+enum ControlId : int {
+    IdVer = 100,
+    IdLabel2,
+    IdPicture1,
+    IdLabel1,
+    IdCombo1,
+    IdCombo2,
+    IdCombo3,
+    IdCommand1,
+    // The unshown labels that name the lists for screen readers.
+    IdCombo1Name,
+    IdCombo2Name,
+    IdCombo3Name,
+};
+
+// The class name of the form's top-level window.
+inline constexpr wchar_t Form1ClassName[] = L"makimakinForm1";
+
+} // namespace makimakin::win32

@@ -1,0 +1,417 @@
+#include "window/win32/form1.h"
+
+#include "core/colourcode.h"
+#include "core/evaluation.h"
+#include "window/layout.h"
+#include "window/texts.h"
+#include "window/win32/controlids.h"
+#include "window/win32/picturebox.h"
+#include "window/win32/resources.h"
+#include "window/win32/unicode.h"
+
+#include <commctrl.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <variant>
+
+namespace makimakin::win32 {
+
+namespace {
+
+// Resizable, with system menu and minimise box but no maximise box.
+constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME
+        | WS_CLIPCHILDREN;
+
+int ToPixels(int twips, int dpi)
+{
+    return MulDiv(twips, dpi, layout::TwipsPerInch);
+}
+
+// The DPI functions of Windows 10; older systems have one DPI for the whole desktop.
+template<typename Function> Function User32Function(const char *name)
+{
+    const FARPROC address = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+int SystemDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+int WindowDpi(HWND window)
+{
+    using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
+    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (getDpiForWindow != nullptr) {
+        const UINT dpi = getDpiForWindow(window);
+        if (dpi > 0)
+            return static_cast<int>(dpi);
+    }
+    return SystemDpi();
+}
+
+HFONT GothicFont(double points, int weight, int dpi)
+{
+    LOGFONTW font{};
+    font.lfHeight = -MulDiv(static_cast<int>(std::lround(points * 100)), dpi, 72 * 100);
+    font.lfWeight = weight;
+    font.lfCharSet = layout::JapaneseCharset;
+    font.lfQuality = DEFAULT_QUALITY;
+    const std::wstring family = Wide(layout::GothicFamily);
+    family.copy(font.lfFaceName, LF_FACESIZE - 1);
+    return CreateFontIndirectW(&font);
+}
+
+// The system's dialog font (MS UI Gothic 9 pt on a Japanese Windows), at the window's DPI.
+HFONT DialogFont(int dpi)
+{
+    LOGFONTW font{};
+    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+    font.lfHeight = MulDiv(font.lfHeight, dpi, SystemDpi());
+    font.lfWidth = 0;
+    return CreateFontIndirectW(&font);
+}
+
+HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWORD style,
+           DWORD exStyle, int id)
+{
+    return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                           nullptr);
+}
+
+template<std::size_t N>
+HWND ColourList(HWND parent, int id, const std::array<std::string_view, N> &names)
+{
+    HWND combo = Child(parent, WC_COMBOBOXW, L"",
+                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
+    for (const std::string_view name : names)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
+    return combo;
+}
+
+void Place(HWND control, const layout::TwipsRect &rect, int dpi)
+{
+    SetWindowPos(control, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
+                 ToPixels(rect.width, dpi), ToPixels(rect.height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A list's height in the layout is its closed height; the window's own height also holds
+// the dropped-down list, which shows every entry.
+void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi)
+{
+    const int closed = ToPixels(rect.height, dpi);
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    const auto entry = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    SetWindowPos(combo, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
+                 ToPixels(rect.width, dpi), closed + count * entry + 2,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The closed height follows the selection field's height: correct it by what is missing,
+    // measured, as the frame around the field differs between systems and styles (and Wine
+    // reports the field two pixels taller than it was set).
+    auto field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT now;
+        GetWindowRect(combo, &now);
+        const int missing = closed - (now.bottom - now.top);
+        if (missing == 0 || field + missing <= 0)
+            break;
+        field += missing;
+        SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
+    }
+}
+
+std::string WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), int(text.size()))));
+    return Utf8(text);
+}
+
+std::string LocaleText(LCTYPE type, const char *fallback)
+{
+    std::array<wchar_t, 16> text{};
+    const int length
+            = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text.data(), int(text.size()));
+    if (length <= 1)
+        return fallback;
+    return Utf8(std::wstring_view(text.data(), std::size_t(length - 1)));
+}
+
+// The user's locale's separators, read each time: the user may change them while it runs.
+NumberSeparators UserSeparators()
+{
+    return { LocaleText(LOCALE_SDECIMAL, "."), LocaleText(LOCALE_STHOUSAND, ",") };
+}
+
+Pixels LoadDrawing(HINSTANCE instance)
+{
+    HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(MAKIMAKIN_IDR_DRAWING),
+                                   MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HGLOBAL loaded = resource != nullptr ? LoadResource(instance, resource) : nullptr;
+    const void *data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr)
+        return {};
+    const std::string_view text(static_cast<const char *>(data),
+                                SizeofResource(instance, resource));
+    return DecodeXpm(text).value_or(Pixels{});
+}
+
+} // namespace
+
+int Form1::Run(HINSTANCE instance, int show)
+{
+    Form1 form;
+    form.instance_ = instance;
+    form.drawing_ = LoadDrawing(instance);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = Form1ClassName;
+    windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(MAKIMAKIN_IDI_ICON), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+    windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(MAKIMAKIN_IDI_ICON), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    if (RegisterClassExW(&windowClass) == 0 || !PictureBox::Register(instance))
+        return 1;
+
+    // The menu bar's one item is a command on the bar itself.
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, IdVer, Wide(texts::VerCaption).c_str());
+
+    // The loop sees Tab and the arrow keys for the controls; WS_EX_CONTROLPARENT lets the
+    // dialog manager reach the controls inside the picture box.
+    form.window_
+            = CreateWindowExW(WS_EX_CONTROLPARENT, Form1ClassName, Wide(identity::Name).c_str(),
+                              FormStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              nullptr, menu, instance, &form);
+    if (form.window_ == nullptr)
+        return 1;
+    form.CreateControls();
+    form.ApplyDpi(WindowDpi(form.window_));
+    form.CentreOnWorkArea();
+    ShowWindow(form.window_, show);
+    UpdateWindow(form.window_);
+    SetFocus(form.Picture1);
+
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+        if (got == -1)
+            return 1;
+        if (form.HandleTab(message) || IsDialogMessageW(form.window_, &message) != 0)
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+void Form1::CreateControls()
+{
+    constexpr DWORD label = WS_VISIBLE | SS_LEFT | SS_NOPREFIX; // SS_LEFT wraps words
+    Label2 = Child(window_, WC_STATICW, Wide(texts::Instruction), label, 0, IdLabel2);
+    Picture1 = PictureBox::Create(window_, IdPicture1, &drawing_);
+    Label1 = Child(window_, WC_STATICW, L"", label, WS_EX_CLIENTEDGE, IdLabel1);
+
+    // Inside the picture box, in Tab order. Windows names a list by the label just before
+    // it; these labels are never shown.
+    Command1 = Child(Picture1, WC_BUTTONW, Wide(texts::CalculateCaption),
+                     WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, IdCommand1);
+    Child(Picture1, WC_STATICW, Wide(texts::Combo1Name), SS_LEFT | SS_NOPREFIX, 0, IdCombo1Name);
+    Combo1 = ColourList(Picture1, IdCombo1, DigitList());
+    Child(Picture1, WC_STATICW, Wide(texts::Combo2Name), SS_LEFT | SS_NOPREFIX, 0, IdCombo2Name);
+    Combo2 = ColourList(Picture1, IdCombo2, DigitList());
+    Child(Picture1, WC_STATICW, Wide(texts::Combo3Name), SS_LEFT | SS_NOPREFIX, 0, IdCombo3Name);
+    Combo3 = ColourList(Picture1, IdCombo3, MultiplierList());
+
+    const layout::Rgb yellow = layout::ResultBackground;
+    resultBrush_ = CreateSolidBrush(RGB(yellow.red, yellow.green, yellow.blue));
+}
+
+void Form1::ApplyDpi(int dpi)
+{
+    dpi_ = dpi;
+    const std::array<HFONT, 3> oldFonts{ defaultFont_, buttonFont_, resultFont_ };
+    defaultFont_ = DialogFont(dpi);
+    buttonFont_ = GothicFont(layout::ButtonFontPointSize, FW_NORMAL, dpi);
+    resultFont_ = GothicFont(layout::ResultFontPointSize, FW_BOLD, dpi);
+    for (HWND control : { Label2, Combo1, Combo2, Combo3 })
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont_), TRUE);
+    SendMessageW(Command1, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
+    SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(resultFont_), TRUE);
+    for (const HFONT font : oldFonts) {
+        if (font != nullptr)
+            DeleteObject(font);
+    }
+
+    Place(Label2, layout::Label2, dpi);
+    Place(Picture1, layout::Picture1, dpi);
+    Place(Label1, layout::Label1, dpi);
+    PlaceList(Combo1, layout::Combo1, dpi);
+    PlaceList(Combo2, layout::Combo2, dpi);
+    PlaceList(Combo3, layout::Combo3, dpi);
+    Place(Command1, layout::Command1, dpi);
+    PictureBox::SetDpi(Picture1, dpi);
+    SetClientSize();
+}
+
+// The client area below the menu bar has its fixed size; the frame and the menu bar take
+// what they need, which is measured rather than computed, as the menu bar may wrap.
+void Form1::SetClientSize()
+{
+    const int width = ToPixels(layout::ClientWidth, dpi_);
+    const int height = ToPixels(layout::ClientHeight, dpi_);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT client;
+        RECT frame;
+        GetClientRect(window_, &client);
+        GetWindowRect(window_, &frame);
+        const int dx = width - client.right;
+        const int dy = height - client.bottom;
+        if (dx == 0 && dy == 0)
+            return;
+        SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + dx,
+                     frame.bottom - frame.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void Form1::CentreOnWorkArea()
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+    RECT frame;
+    GetWindowRect(window_, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(window_, nullptr, work.left + (work.right - work.left - width) / 2,
+                 work.top + (work.bottom - work.top - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Tab and Shift+Tab go round the picture box, the button and the three lists, in that
+// order; the dialog manager alone would pass over the picture box, which holds the others.
+bool Form1::HandleTab(const MSG &message)
+{
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB)
+        return false;
+    if (message.hwnd != window_ && IsChild(window_, message.hwnd) == 0)
+        return false;
+    const std::array<HWND, 5> order{ Picture1, Command1, Combo1, Combo2, Combo3 };
+    constexpr int count = static_cast<int>(order.size());
+    HWND focus = GetFocus();
+    int current = -1;
+    for (int i = 0; i < count; ++i) {
+        if (order[i] == focus || (i > 0 && IsChild(order[i], focus) != 0))
+            current = i;
+    }
+    if (current < 0) {
+        // Somewhere else on the form: the picture box contains everything in the cycle.
+        current = IsChild(Picture1, focus) != 0 ? 0 : count - 1;
+    }
+    if (current >= 2 && SendMessageW(order[current], CB_GETDROPPEDSTATE, 0, 0) != 0)
+        SendMessageW(order[current], CB_SHOWDROPDOWN, FALSE, 0);
+    const int step = GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1;
+    SetFocus(order[(current + step) % count]);
+    return true;
+}
+
+void Form1::Command1_Click()
+{
+    const BandSelection selection{ WindowText(Combo1), WindowText(Combo2), WindowText(Combo3) };
+    const EvaluationOutcome outcome = EvaluateSelection(selection, UserSeparators());
+    if (std::holds_alternative<MissingSelection>(outcome)) {
+        ShowMissingSelectionWarning();
+        return;
+    }
+    SetWindowTextW(Label1, Wide(std::get<Result>(outcome).text).c_str());
+}
+
+void Form1::ver_Click()
+{
+    ShowAboutBox();
+}
+
+void Form1::ShowMissingSelectionWarning()
+{
+    MessageBoxW(window_, Wide(texts::MissingSelectionText).c_str(),
+                Wide(texts::MissingSelectionTitle).c_str(), MB_ICONEXCLAMATION | MB_OK);
+}
+
+void Form1::ShowAboutBox()
+{
+    MessageBoxW(window_, Wide(texts::AboutText()).c_str(), Wide(texts::AboutTitle).c_str(),
+                MB_ICONINFORMATION | MB_OK);
+}
+
+LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message == WM_NCCREATE) {
+        auto *form = static_cast<Form1 *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto *form = reinterpret_cast<Form1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return form != nullptr ? form->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
+{
+    switch (message) {
+    case WM_COMMAND:
+        if (l == 0 && HIWORD(w) == 0 && LOWORD(w) == IdVer) {
+            ver_Click();
+            return 0;
+        }
+        if (LOWORD(w) == IdCommand1 && HIWORD(w) == BN_CLICKED) {
+            Command1_Click();
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(l) == Label1) {
+            HDC dc = reinterpret_cast<HDC>(w);
+            const layout::Rgb yellow = layout::ResultBackground;
+            SetBkColor(dc, RGB(yellow.red, yellow.green, yellow.blue));
+            SetTextColor(dc, RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(resultBrush_);
+        }
+        break;
+    case WM_DPICHANGED: {
+        const auto *suggested = reinterpret_cast<const RECT *>(l);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyDpi(HIWORD(w));
+        return 0;
+    }
+    case WM_DESTROY:
+        for (HGDIOBJ object :
+             { static_cast<HGDIOBJ>(defaultFont_), static_cast<HGDIOBJ>(buttonFont_),
+               static_cast<HGDIOBJ>(resultFont_), static_cast<HGDIOBJ>(resultBrush_) })
+            DeleteObject(object);
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+} // namespace makimakin::win32

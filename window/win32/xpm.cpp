@@ -1,0 +1,101 @@
+#include "window/win32/xpm.h"
+
+#include <charconv>
+#include <map>
+#include <string>
+
+namespace makimakin::win32 {
+
+namespace {
+
+// The C strings of the file, in order, without their quotes.
+std::vector<std::string_view> QuotedStrings(std::string_view text)
+{
+    std::vector<std::string_view> strings;
+    std::size_t pos = 0;
+    while ((pos = text.find('"', pos)) != std::string_view::npos) {
+        const std::size_t end = text.find('"', pos + 1);
+        if (end == std::string_view::npos)
+            break;
+        strings.push_back(text.substr(pos + 1, end - pos - 1));
+        pos = end + 1;
+    }
+    return strings;
+}
+
+std::optional<int> NextNumber(std::string_view &text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || value < 0)
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return value;
+}
+
+std::optional<std::uint32_t> ColourValue(std::string_view definition)
+{
+    const std::size_t key = definition.find(" c ");
+    if (key == std::string_view::npos)
+        return std::nullopt;
+    std::string_view value = definition.substr(key + 3);
+    while (!value.empty() && value.front() == ' ')
+        value.remove_prefix(1);
+    if (value.substr(0, 4) == "None")
+        return 0U;
+    if (value.size() < 7 || value.front() != '#')
+        return std::nullopt;
+    std::uint32_t rgb = 0;
+    const auto [end, error] = std::from_chars(value.data() + 1, value.data() + 7, rgb, 16);
+    if (error != std::errc() || end != value.data() + 7)
+        return std::nullopt;
+    return 0xFF000000U | rgb;
+}
+
+} // namespace
+
+std::optional<Pixels> DecodeXpm(std::string_view text)
+{
+    const std::vector<std::string_view> strings = QuotedStrings(text);
+    if (strings.empty())
+        return std::nullopt;
+    std::string_view values = strings.front();
+    const auto width = NextNumber(values);
+    const auto height = NextNumber(values);
+    const auto colours = NextNumber(values);
+    const auto perPixel = NextNumber(values);
+    if (!width || !height || !colours || !perPixel || *width == 0 || *height == 0 || *perPixel == 0
+        || strings.size() != 1U + std::size_t(*colours) + std::size_t(*height))
+        return std::nullopt;
+
+    const auto cpp = static_cast<std::size_t>(*perPixel);
+    std::map<std::string_view, std::uint32_t> palette;
+    for (int i = 0; i < *colours; ++i) {
+        const std::string_view definition = strings[1 + std::size_t(i)];
+        const auto colour = ColourValue(definition);
+        if (definition.size() < cpp || !colour)
+            return std::nullopt;
+        palette[definition.substr(0, cpp)] = *colour;
+    }
+
+    Pixels image;
+    image.width = *width;
+    image.height = *height;
+    image.argb.reserve(std::size_t(*width) * std::size_t(*height));
+    for (int y = 0; y < *height; ++y) {
+        const std::string_view row = strings[1 + std::size_t(*colours) + std::size_t(y)];
+        if (row.size() != std::size_t(*width) * cpp)
+            return std::nullopt;
+        for (std::size_t x = 0; x < row.size(); x += cpp) {
+            const auto found = palette.find(row.substr(x, cpp));
+            if (found == palette.end())
+                return std::nullopt;
+            image.argb.push_back(found->second);
+        }
+    }
+    return image;
+}
+
+} // namespace makimakin::win32
