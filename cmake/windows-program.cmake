@@ -23,3 +23,29 @@ ExternalProject_Add(makimakin_windows
     BUILD_ALWAYS ON
     DEPENDS makimakin_icons
     BUILD_BYPRODUCTS ${MAKIMAKIN_WINDOWS_EXE} ${MAKIMAKIN_WINDOWS_PROBE})
+
+# The installer and the portable zip of the program (inputs from app/distribution.cmake).
+find_program(MAKIMAKIN_MAKENSIS makensis REQUIRED)
+find_program(MAKIMAKIN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+get_property(nsi_file GLOBAL PROPERTY MAKIMAKIN_NSI_FILE)
+get_property(basename GLOBAL PROPERTY MAKIMAKIN_WINDOWS_BASENAME)
+get_property(installer GLOBAL PROPERTY MAKIMAKIN_INSTALLER)
+get_property(portable_zip GLOBAL PROPERTY MAKIMAKIN_PORTABLE_ZIP)
+set(licence ${PROJECT_SOURCE_DIR}/LICENSE)
+get_filename_component(exe_name ${MAKIMAKIN_WINDOWS_EXE} NAME)
+add_custom_command(OUTPUT ${installer}
+    COMMAND ${MAKIMAKIN_MAKENSIS} -V2 -INPUTCHARSET UTF8
+        -DEXE_FILE=${MAKIMAKIN_WINDOWS_EXE} -DLICENSE_FILE=${licence} -DOUT_FILE=${installer}
+        ${nsi_file}
+    DEPENDS ${nsi_file} ${MAKIMAKIN_WINDOWS_EXE} makimakin_windows ${licence} ${ico}
+        makimakin_icons
+    COMMENT "Making the Windows installer"
+    VERBATIM)
+add_custom_command(OUTPUT ${portable_zip}
+    COMMAND ${MAKIMAKIN_PYTHON3} ${PROJECT_SOURCE_DIR}/app/portablezip.py ${portable_zip}
+        ${basename} ${MAKIMAKIN_WINDOWS_EXE}=${exe_name} ${licence}=LICENSE.txt
+    DEPENDS ${MAKIMAKIN_WINDOWS_EXE} makimakin_windows ${licence}
+        ${PROJECT_SOURCE_DIR}/app/portablezip.py
+    COMMENT "Making the portable Windows zip"
+    VERBATIM)
+add_custom_target(makimakin_windows_distribution ALL DEPENDS ${installer} ${portable_zip})

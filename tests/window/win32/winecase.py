@@ -79,7 +79,9 @@ class WineDesktop:
             return None
         if result.returncode != 0:
             raise RuntimeError(f"probe {args} failed ({result.returncode}): {result.stderr!r}")
-        return json.loads(result.stdout.decode())
+        # Commands that only act (close) answer with nothing.
+        output = result.stdout.decode()
+        return json.loads(output) if output.strip() else {}
 
     def xdotool(self, *args):
         return self.desktop.run(["xdotool", *args])
@@ -96,10 +98,10 @@ def centre(rect):
 class WineProgram:
     """One run of makimakin.exe."""
 
-    def __init__(self, desktop, lang="ja_JP.UTF-8"):
+    def __init__(self, desktop, lang="ja_JP.UTF-8", exe=EXE):
         self.desktop = desktop
         self.env = {**desktop.env, "LANG": lang, "LC_ALL": lang}
-        self.process = subprocess.Popen(["wine", EXE], env=self.env, start_new_session=True,
+        self.process = subprocess.Popen(["wine", exe], env=self.env, start_new_session=True,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
         self.form = self.first = wait_until(self.read, 60, 0.2, "the form")
@@ -201,8 +203,8 @@ class WineTestCase(unittest.TestCase):
     def setUp(self):
         log(f"-- {self.id().split('.', 1)[1]}")
 
-    def start(self, lang="ja_JP.UTF-8"):
-        program = WineProgram(self.desktop, lang)
+    def start(self, lang="ja_JP.UTF-8", exe=EXE):
+        program = WineProgram(self.desktop, lang, exe)
         self.addCleanup(program.stop)
         return program
 
