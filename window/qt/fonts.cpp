@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QStringList>
 
 #include <algorithm>
@@ -65,6 +66,26 @@ QFont GothicFont(double pointSize, bool bold)
     if (GothicSubstituteInstalled())
         font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+QFont FormFont(const QString &text, QSize box)
+{
+    QLabel probe(text);
+    probe.setWordWrap(true);
+    probe.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The smallest size is taken even where the text does not fit: smaller would be unreadable.
+    double pointSize = layout::FormFontPointSize;
+    for (; pointSize > layout::SmallestFormFontPointSize; pointSize -= layout::FormFontPointStep) {
+        probe.setFont(GothicFont(pointSize));
+        if (probe.heightForWidth(box.width()) <= box.height())
+            break;
+    }
+    return GothicFont(std::max(pointSize, layout::SmallestFormFontPointSize));
+}
+
+bool JapaneseFaceInstalled()
+{
+    return !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
 }
 
 } // namespace makimakin
