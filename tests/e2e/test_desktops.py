@@ -106,8 +106,12 @@ class TestDesktops(DesktopTestCase):
         self.assertIn("fonts-ipafont-gothic", hints[0])
         log(f"ok: stderr: {hints[0]}")
 
-    def test_japanese_face_says_nothing(self):
+    def test_x11_class_and_quiet_start(self):
         program = self.start()
+        # On X11 the desktop entry's StartupWMClass, makimakin, matches the window's class;
+        # the app id that Wayland uses instead is not the X11 class.
+        self.check("WM_CLASS", program.window_property("WM_CLASS").split("=", 1)[1].strip(),
+                   '"makimakin", "makimakin"')
         program.close()
         self.check("stderr with a Japanese face", program.process.stderr.read().decode(), "")
 
