@@ -5,6 +5,7 @@ Japanese face while the machine's fonts stay as they are."""
 import os
 import subprocess
 
+from harness import ARTIFACTS
 from program import extents
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -66,3 +67,13 @@ def font_set(packages):
                    f"<fontconfig>{dirs}<cachedir>{os.path.join(folder, 'cache')}</cachedir>"
                    "</fontconfig>\n")
     return {"FONTCONFIG_FILE": config}
+
+
+def keep_screenshot(desktop, name, box):
+    """Saves the given part of the screen with the artifacts, for a person to look at."""
+    folder = os.environ.get("MAKIMAKIN_E2E_SCREENS", os.path.join(ARTIFACTS, "screens"))
+    os.makedirs(folder, exist_ok=True)
+    x, y, width, height = box
+    path = os.path.join(folder, f"{name}.png")
+    desktop.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", path])
+    return path

@@ -2,11 +2,12 @@
 font after start, and each common Japanese face as the only one installed."""
 
 import os
+import re
 import tempfile
 
 from e2ecase import DesktopTestCase, main
 from harness import log, wait_until
-from looks import contrast, font_set, ink, inner_box, text_colour
+from looks import contrast, font_set, ink, inner_box, keep_screenshot, text_colour
 from program import extents
 from test_window import GREY, LINES, RESULT_BACKGROUND, drawing_origin
 
@@ -51,6 +52,8 @@ class TestDesktops(DesktopTestCase):
                         f"{what}: the result is cut: rows {min(rows)}..{max(rows)} of {field[3]}")
         log(f"ok: {what}: result ink in rows {min(rows)}..{max(rows)} of {field[3]}, "
             f"columns up to {max(columns)} of {field[2]}")
+        x, y, width, height = extents(program.frame)
+        keep_screenshot(self.desktop, re.sub(r"\W+", "-", what), (x - 4, y - 4, width + 8, height + 8))
         return shot
 
     def test_themes(self):
@@ -99,6 +102,8 @@ class TestDesktops(DesktopTestCase):
     def test_no_japanese_face(self):
         program = self.start(font_set([]))
         self.check("the window opens all the same", program.frame.name, "まきまきん")
+        x, y, width, height = extents(program.frame)
+        keep_screenshot(self.desktop, "no-Japanese-face", (x - 4, y - 4, width + 8, height + 8))
         program.close()
         lines = program.process.stderr.read().decode().splitlines()
         hints = [line for line in lines if "Japanese font" in line]

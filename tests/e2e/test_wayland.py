@@ -11,6 +11,7 @@ import unittest
 
 from e2ecase import DesktopTestCase, main
 from harness import BINARY, log, wait_until
+from looks import keep_screenshot
 from program import Program, states
 
 APP_ID = "io.github.makimakin.makimakin"  # the desktop entry's name
@@ -93,6 +94,7 @@ class TestWayland(DesktopTestCase):
         program.calculate_by_keys((4, 7, 10))
         wait_until(lambda: program.result_text(), 5, what="the result")
         self.check("yellow violet gold", program.result_text(), "4.7μＨです。")
+        keep_screenshot(self.desktop, "wayland", (0, 0, 640, 480))
 
 
 if __name__ == "__main__":
