@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // How the form is laid out and how it looks, for every front end: each position and size
 // in twips (1/1440 inch) as the layout was drawn, the fonts and the result field's colour.
 // A front end turns twips into its own pixels in one place.
@@ -40,7 +42,7 @@ inline constexpr TwipsLine Line2{ 1680, 480, 960, 840 };
 inline constexpr TwipsLine Line3{ 1560, 1200, 1320, 1080 };
 
 // The Japanese proportional Gothic face the button and the result field ask for, in UTF-8.
-inline constexpr char GothicFamily[] = "ＭＳ Ｐゴシック";
+inline constexpr std::string_view GothicFamily = "ＭＳ Ｐゴシック";
 inline constexpr int JapaneseCharset = 128;
 inline constexpr double ButtonFontPointSize = 11.25;
 // The form's own font: this size where the instruction's two lines fit into their box in the

@@ -13,7 +13,8 @@ namespace makimakin {
 
 namespace {
 
-const QString GothicFamily = QString::fromUtf8(layout::GothicFamily);
+const QString GothicFamily = QString::fromUtf8(layout::GothicFamily.data(),
+                                               static_cast<qsizetype>(layout::GothicFamily.size()));
 
 // Proportional Gothic faces first, in the order they are likely to be installed on a
 // Linux desktop; the fixed-pitch ones only as a last resort.

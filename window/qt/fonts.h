@@ -25,7 +25,7 @@ QFont FormFont(const QString &text, QSize box);
 bool JapaneseFaceInstalled();
 
 // What to tell the user when `JapaneseFaceInstalled` is false, one line for stderr.
-inline constexpr char NoJapaneseFaceMessage[]
+inline constexpr const char *NoJapaneseFaceMessage
         = "makimakin: no Japanese font is installed, so the window's texts show as empty "
           "boxes; install one, e.g. the package fonts-ipafont-gothic or fonts-noto-cjk\n";
 
