@@ -12,7 +12,8 @@ import unittest
 from e2ecase import DesktopTestCase, main
 from harness import BINARY, log, wait_until
 from looks import keep_screenshot
-from program import Program, states
+from program import Program, Screenshot, states
+from test_window import RESULT_BACKGROUND
 
 APP_ID = "io.github.makimakin.makimakin"  # the desktop entry's name
 SOCKET = "makimakin-e2e"
@@ -78,6 +79,40 @@ class TestWayland(DesktopTestCase):
         self.assertTrue(width > 0 and height > 0, minimum)
         self.check("maximum size, the same as the minimum: no maximising", maximum, minimum)
         self.assertNotIn("set_maximized", program.protocol())
+
+    def result_field_box(self):
+        """The inside of the light yellow result field on the screen."""
+        shot = Screenshot(self.desktop)
+        points = [(x, y) for y in range(shot.height) for x in range(shot.width)
+                  if shot.pixel(x, y) == RESULT_BACKGROUND]
+        xs, ys = [x for x, _ in points], [y for _, y in points]
+        return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+    def test_maximise_button(self):
+        program = self.start()
+        before = self.result_field_box()
+        # Where Qt's own title bar has its maximise button, from the result field: the field's
+        # 2-pixel border at (8, 192) in the 183 x 221 client area, which ends 3 pixels above
+        # and left of the frame's corner; the title bar 30 pixels high, the button's centre
+        # 41 pixels left of the frame's right edge.
+        width, height = (int(v) for v in re.findall(
+            r"-> xdg_surface@\d+\.set_window_geometry\(0, 0, (\d+), (\d+)\)",
+            program.protocol())[-1])
+        client_x, client_y = before[0] - 2 - 8, before[1] - 2 - 192
+        right, bottom = client_x + 183 + 3, client_y + 221 + 3
+        self.check("frame drawn around the client area", right - width, client_x - 3)
+        button = (right - 41, bottom - height + 15)
+        program.click(button)
+        wait_until(lambda: "unset_maximized" in program.protocol(), 10,
+                   what="the window to ask back")
+        wait_until(lambda: program.requests("set_max_size")[-1]
+                   == program.requests("set_min_size")[-1], 10, what="its size fixed again")
+        self.assertIsNone(program.process.poll(), "the program ended")
+        self.assertNotIn("error(", program.protocol())
+        wait_until(lambda: self.result_field_box() == before, 10,
+                   what="the window back in its size and place")
+        log("ok: maximise button: the window is back in its size and place")
+        self.check("still there and working: title", program.frame.name, "まきまきん")
 
     def test_calculation_and_warning(self):
         program = self.start()
