@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // How the form is laid out and how it looks, for every front end: each position and size
 // in twips (1/1440 inch) as the layout was drawn, the fonts and the result field's colour.
 // A front end turns twips into its own pixels in one place.
@@ -40,9 +42,15 @@ inline constexpr TwipsLine Line2{ 1680, 480, 960, 840 };
 inline constexpr TwipsLine Line3{ 1560, 1200, 1320, 1080 };
 
 // The Japanese proportional Gothic face the button and the result field ask for, in UTF-8.
-inline constexpr char GothicFamily[] = "ＭＳ Ｐゴシック";
+inline constexpr std::string_view GothicFamily = "ＭＳ Ｐゴシック";
 inline constexpr int JapaneseCharset = 128;
 inline constexpr double ButtonFontPointSize = 11.25;
+// The form's own font: this size where the instruction's two lines fit into their box in the
+// face that resolved, else the largest smaller one that fits, down to the smallest that is
+// still legible, stepping by whole pixels at 96 dpi (0.75 point).
+inline constexpr double FormFontPointSize = 8.25;
+inline constexpr double SmallestFormFontPointSize = 6.0;
+inline constexpr double FormFontPointStep = 0.75;
 inline constexpr double ResultFontPointSize = 12.0;
 
 struct Rgb
@@ -50,7 +58,12 @@ struct Rgb
     int red, green, blue;
 };
 
-// The result field's light yellow.
+// The result field's light yellow, and its text: dark whatever the desktop's palette, since
+// the field keeps its light colour under a dark palette too.
 inline constexpr Rgb ResultBackground{ 255, 255, 192 };
+inline constexpr Rgb ResultText{ 0, 0, 0 };
+// The leader lines, drawn on the fixed light drawing: its own black, not the desktop's text
+// colour, which a dark palette makes light.
+inline constexpr Rgb LeaderLineColour{ 0, 0, 0 };
 
 } // namespace makimakin::layout

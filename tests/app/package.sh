@@ -56,14 +56,17 @@ arch=$(dpkg --print-architecture)
 deb="$work/package/makimakin_1.00_${arch}.deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$work/package")"
 echo "$(basename "$deb")"
-dpkg-deb --field "$deb" Package Version Architecture Maintainer Section Depends Recommends
+dpkg-deb --field "$deb" Package Version Architecture Maintainer Section Depends
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = makimakin ] || fail "Package"
 [ "$(field Version)" = 1.00 ] || fail "Version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture"
 [ -n "$(field Maintainer)" ] || fail "Maintainer"
 [ "$(field Section)" = electronics ] || fail "Section"
-[ "$(field Recommends)" = fonts-ipafont-gothic ] || fail "Recommends"
+# A Japanese Gothic face, any of several.
+fonts="fonts-ipafont-gothic | fonts-noto-cjk | fonts-vlgothic | fonts-takao-gothic"
+field Depends | tr ',' '\n' | sed 's/^ *//; s/ *$//' | grep -qxF "$fonts" ||
+    fail "Depends lacks '$fonts'"
 # Computed by dpkg-shlibdeps from the program's libraries: Qt Widgets and the C++ runtime.
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6; do
     depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')

@@ -93,9 +93,15 @@ class Program:
         return None
 
     def _find_frame(self):
-        for child in self.app:
-            if child is not None and child.getRoleName() == "frame" and child.name == TITLE:
-                return child
+        # With GTK loaded (the gtk3 platform theme) the process has a second accessible
+        # application, GTK's own, with no windows: the program's is the one with the window.
+        apps = [app for app in pyatspi.Registry.getDesktop(0)
+                if app is not None and app.get_process_id() == self.process.pid]
+        for app in apps or [self.app]:
+            for child in app:
+                if child is not None and child.getRoleName() == "frame" and child.name == TITLE:
+                    self.app = app
+                    return child
         return None
 
     def _find_window(self):

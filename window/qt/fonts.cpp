@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,7 +13,8 @@ namespace makimakin {
 
 namespace {
 
-const QString GothicFamily = QString::fromUtf8(layout::GothicFamily);
+const QString GothicFamily = QString::fromUtf8(layout::GothicFamily.data(),
+                                               static_cast<qsizetype>(layout::GothicFamily.size()));
 
 // Proportional Gothic faces first, in the order they are likely to be installed on a
 // Linux desktop; the fixed-pitch ones only as a last resort.
@@ -65,6 +67,26 @@ QFont GothicFont(double pointSize, bool bold)
     if (GothicSubstituteInstalled())
         font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+QFont FormFont(const QString &text, QSize box)
+{
+    QLabel probe(text);
+    probe.setWordWrap(true);
+    probe.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The smallest size is taken even where the text does not fit: smaller would be unreadable.
+    double pointSize = layout::FormFontPointSize;
+    for (; pointSize > layout::SmallestFormFontPointSize; pointSize -= layout::FormFontPointStep) {
+        probe.setFont(GothicFont(pointSize));
+        if (probe.heightForWidth(box.width()) <= box.height())
+            break;
+    }
+    return GothicFont(std::max(pointSize, layout::SmallestFormFontPointSize));
+}
+
+bool JapaneseFaceInstalled()
+{
+    return !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
 }
 
 } // namespace makimakin

@@ -3,6 +3,8 @@
 #include "app/identity.h"
 #include "core/colourcode.h"
 #include "window/qt/accessibility.h"
+#include "window/qt/clientarea.h"
+#include "window/qt/colours.h"
 #include "window/qt/fonts.h"
 #include "window/qt/geometry.h"
 #include "window/qt/images.h"
@@ -34,10 +36,6 @@ std::string ToUtf8(const QString &text)
     return text.toStdString();
 }
 
-// The form's default face. 8.25 point is 11 pixels at 96 dpi, the largest whole-pixel
-// size at which the instruction's two lines fit into their box without losing a row.
-constexpr double FormFontPointSize = 8.25;
-
 template<std::size_t N>
 QComboBox *NewColourList(const std::array<std::string_view, N> &names, const QString &objectName)
 {
@@ -67,7 +65,8 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     InstallGothicSubstitutes();
     // The application's font rather than the form's, so that the windows the form opens
     // (message boxes, the lists' pop-ups) show the same Japanese face.
-    QApplication::setFont(GothicFont(FormFontPointSize));
+    QApplication::setFont(
+            FormFont(FromUtf8(texts::Instruction), geometry::Pixels(layout::Label2).size()));
 
     setWindowTitle(QString::fromUtf8(identity::Name));
     setWindowIcon(QIcon(WindowIconImage()));
@@ -82,6 +81,9 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     client->setObjectName(QStringLiteral("Form1Client"));
     client->setBackgroundRole(QPalette::Button);
     client->setAutoFillBackground(true);
+    // Its own font, which a desktop that sets the application's font after start (qt6ct,
+    // KDE) does not replace: the instruction's size was chosen to fit its box.
+    client->setFont(QApplication::font());
     setCentralWidget(client);
 
     Label2 = new QLabel(FromUtf8(texts::Instruction), client);
@@ -114,13 +116,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     Label1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Label1->setFont(GothicFont(layout::ResultFontPointSize, true));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette resultPalette = Label1->palette();
-    resultPalette.setColor(QPalette::Window,
-                           QColor(layout::ResultBackground.red, layout::ResultBackground.green,
-                                  layout::ResultBackground.blue));
-    Label1->setPalette(resultPalette);
-    Label1->setBackgroundRole(QPalette::Window); // not the form's button face it would inherit
-    Label1->setAutoFillBackground(true);
+    SetResultFieldColours(Label1);
     Label1->setGeometry(geometry::Pixels(layout::Label1));
 
     DescribeForScreenReaders();
@@ -134,10 +130,11 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(ver, &QAction::triggered, this, &Form1::ver_Click);
 
-    // The client area has its fixed size below the menu bar; the frame stays resizable,
-    // and resizing moves nothing.
-    resize(geometry::Pixels(layout::ClientWidth),
-           menuBar()->sizeHint().height() + geometry::Pixels(layout::ClientHeight));
+    // The client area has its fixed size below the menu bar, however high that is; the frame
+    // stays resizable (except on Wayland), and resizing moves nothing.
+    KeepClientArea(
+            this,
+            { geometry::Pixels(layout::ClientWidth), geometry::Pixels(layout::ClientHeight) });
     // Centre the whole window, frame included, as far as the platform knows the frame
     // before the window is mapped (an X window manager tells only afterwards).
     create();

@@ -1,3 +1,5 @@
+#include "app/identity.h"
+#include "window/qt/fonts.h"
 #include "window/qt/form1.h"
 
 #include <QApplication>
@@ -42,9 +44,15 @@ int main(int argc, char *argv[])
         return EXIT_FAILURE;
     }
 
+    // The app id on Wayland, so that docks and task switchers find the desktop entry; X11's
+    // WM_CLASS stays the executable's name, the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(makimakin::identity::AppId));
     QtHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(QtHandler);
+
+    if (!makimakin::JapaneseFaceInstalled())
+        std::fputs(makimakin::NoJapaneseFaceMessage, stderr);
 
     Form1 form;
     form.show();

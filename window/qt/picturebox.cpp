@@ -1,5 +1,7 @@
 #include "window/qt/picturebox.h"
 
+#include "window/qt/colours.h"
+
 #include <QPainter>
 
 #include <utility>
@@ -38,6 +40,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // Pixel art: on a high-DPI screen it is scaled by whole pixels, never smoothed.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawPixmap(0, 0, m_picture);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setPen(QPen(makimakin::LeaderLineColour(), 1));
     painter.drawLines(m_lines);
 }
