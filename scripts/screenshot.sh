@@ -43,16 +43,7 @@ app=$!
 window=$(wait_for_window "まきまきん")
 xdotool windowfocus --sync "$window"
 
-# The focus starts on the picture box; Tab goes to the button, then to the three lists.
-# Down on a list with no selection selects its first entry.
-press_down() { for _ in $(seq "$1"); do xdotool key --delay 20 Down; done; }
-xdotool key --delay 50 Tab Tab
-press_down 5  # Combo1: 黄, the fifth entry
-xdotool key Tab
-press_down 8  # Combo2: 紫
-xdotool key Tab
-press_down 11 # Combo3: 金
-xdotool key --delay 50 Tab Tab space # back round to Command1, and press it
+choose_example_and_calculate
 sleep 1
 
 import -window "$window" -strip "png:$out"

@@ -60,3 +60,17 @@ wait_for_window() {
     echo "no window titled '$title' appeared" >&2
     return 1
 }
+
+# choose_example_and_calculate: with the focus on the form's picture box, as at start, picks
+# 黄, 紫 and 金 by keys and presses 「計算」. Tab goes to the button, then to the three lists;
+# Down on a list with no selection selects its first entry.
+choose_example_and_calculate() {
+    press_down() { for _ in $(seq "$1"); do xdotool key --delay 20 Down; done; }
+    xdotool key --delay 50 Tab Tab
+    press_down 5  # Combo1: 黄, the fifth entry
+    xdotool key Tab
+    press_down 8  # Combo2: 紫
+    xdotool key Tab
+    press_down 11 # Combo3: 金
+    xdotool key --delay 50 Tab Tab space # back round to Command1, and press it
+}

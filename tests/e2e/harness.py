@@ -53,6 +53,26 @@ def _read_line(stream_fd, timeout, what):
     return data.decode().strip()
 
 
+def stop_process_groups(processes, grace):
+    """Ends each process's group, newest first: SIGTERM, then SIGKILL for any group whose
+    leader is still there after grace seconds. Empties the list."""
+    for process in reversed(processes):
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    for process in reversed(processes):
+        try:
+            process.wait(timeout=grace)
+        except subprocess.TimeoutExpired:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait(timeout=5)
+    processes.clear()
+
+
 class Desktop:
     """Xvfb + D-Bus session + AT-SPI bus. Use as a context manager, one per test module."""
 
@@ -136,20 +156,6 @@ class Desktop:
         return subprocess.run(argv, env=self.env, capture_output=True, **kwargs)
 
     def close(self):
-        for process in reversed(self._processes):
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        for process in reversed(self._processes):
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                try:
-                    os.killpg(process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                process.wait(timeout=5)
-        self._processes.clear()
+        stop_process_groups(self._processes, grace=5)
         if getattr(self, "_runtime", None):
             shutil.rmtree(self._runtime, ignore_errors=True)

@@ -9,13 +9,12 @@ what it says, and on the desktop's private runtime folder.
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from harness import ARTIFACTS, log, wait_until
+from harness import ARTIFACTS, log, stop_process_groups, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The utterance, then the voice it is spoken in: "SPEECH OUTPUT: 'text' {'established': ...}",
@@ -117,21 +116,8 @@ class ScreenReader:
         log(f"Orca's log: {path}")
 
     def close(self):
-        for process in reversed(self._processes):
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        for process in reversed(self._processes):
-            try:
-                process.wait(timeout=1)
-            except subprocess.TimeoutExpired:
-                try:
-                    os.killpg(process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                process.wait(timeout=5)
-        self._processes.clear()
+        # Orca ignores SIGTERM until an event arrives: a short grace, then SIGKILL.
+        stop_process_groups(self._processes, grace=1)
         if self._home:
             shutil.rmtree(self._home, ignore_errors=True)
             self._home = None
