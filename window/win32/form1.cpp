@@ -389,7 +389,8 @@ LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
             HDC dc = reinterpret_cast<HDC>(w);
             const layout::Rgb yellow = layout::ResultBackground;
             SetBkColor(dc, RGB(yellow.red, yellow.green, yellow.blue));
-            SetTextColor(dc, RGB(0, 0, 0));
+            const layout::Rgb text = layout::ResultText;
+            SetTextColor(dc, RGB(text.red, text.green, text.blue));
             return reinterpret_cast<LRESULT>(resultBrush_);
         }
         break;

@@ -81,7 +81,11 @@ void PictureBox::Paint(HWND window) const
                       DIB_RGB_COLORS, SRCCOPY);
     }
 
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    // The drawing's own black, not the desktop's text colour, which a dark or high-contrast
+    // scheme makes light on the light drawing.
+    const layout::Rgb black = layout::LeaderLineColour;
+    const COLORREF lineColour = RGB(black.red, black.green, black.blue);
+    HPEN pen = CreatePen(PS_SOLID, 1, lineColour);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     for (const layout::TwipsLine &line : { layout::Line1, layout::Line2, layout::Line3 }) {
         const POINT from = StartPoint(line, dpi_);
@@ -89,7 +93,7 @@ void PictureBox::Paint(HWND window) const
         MoveToEx(dc, from.x, from.y, nullptr);
         LineTo(dc, to.x, to.y);
         // LineTo leaves out the last pixel; the line ends on the mark, so it is drawn too.
-        SetPixelV(dc, to.x, to.y, GetSysColor(COLOR_WINDOWTEXT));
+        SetPixelV(dc, to.x, to.y, lineColour);
     }
     SelectObject(dc, oldPen);
     DeleteObject(pen);
