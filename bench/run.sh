@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 source scripts/setup.sh
 install_missing_packages build analysis
-build build-bench -DMAKIMAKIN_BENCHMARKS=ON -DBUILD_TESTING=OFF
+build build-bench -DMAKIMAKIN_BENCHMARKS=ON -DBUILD_TESTING=OFF -DMAKIMAKIN_WINDOWS=OFF
 
 what=${1:-all}
 runs=${2:-20}
