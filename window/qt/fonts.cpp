@@ -86,7 +86,11 @@ QFont FormFont(const QString &text, QSize box)
 
 bool JapaneseFaceInstalled()
 {
-    return !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
+    // The faces the form maps to are Japanese and are looked up anyway; asking for every
+    // Japanese face needs the coverage of every installed font, so that is left to machines
+    // with none of them.
+    return GothicSubstituteInstalled()
+            || !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
 }
 
 } // namespace makimakin
