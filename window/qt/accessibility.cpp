@@ -1,5 +1,6 @@
 #include "window/qt/accessibility.h"
 
+#include "window/qt/unicode.h"
 #include "window/texts.h"
 
 #include <QAbstractItemView>
@@ -9,11 +10,6 @@
 using namespace makimakin;
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The bar that holds the announcer. A notification inside a status bar is spoken as its
 // text alone; elsewhere Orca puts the word "notification" before every colour.

@@ -1,6 +1,7 @@
 #include "window/qt/fonts.h"
 
 #include "window/layout.h"
+#include "window/qt/unicode.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -13,8 +14,7 @@ namespace makimakin {
 
 namespace {
 
-const QString GothicFamily = QString::fromUtf8(layout::GothicFamily.data(),
-                                               static_cast<qsizetype>(layout::GothicFamily.size()));
+const QString GothicFamily = FromUtf8(layout::GothicFamily);
 
 // Proportional Gothic faces first, in the order they are likely to be installed on a
 // Linux desktop; the fixed-pitch ones only as a last resort.

@@ -9,6 +9,7 @@
 #include "window/qt/geometry.h"
 #include "window/qt/images.h"
 #include "window/qt/picturebox.h"
+#include "window/qt/unicode.h"
 #include "window/texts.h"
 
 #include <QAction>
@@ -25,11 +26,6 @@
 using namespace makimakin;
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string ToUtf8(const QString &text)
 {
