@@ -1,6 +1,7 @@
 #include "app/identity.h"
 #include "window/qt/fonts.h"
 #include "window/qt/form1.h"
+#include "window/qt/platform.h"
 
 #include <QApplication>
 
@@ -22,15 +23,31 @@ bool DisplayMissing()
 }
 
 QtMessageHandler QtHandler = nullptr;
+bool DisplayUnreachable = false;
+
+// Whether Qt's message says that the display server could not be connected to.
+bool SaysDisplayUnreachable(const QMessageLogContext &context, const QString &message)
+{
+    const QLatin1String category(context.category ? context.category : "");
+    return (category == QLatin1String("qt.qpa.xcb")
+            && message.contains(QLatin1String("could not connect to display")))
+            || message.startsWith(QLatin1String("Failed to create wl_display"));
+}
 
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context,
                            const QString &message)
 {
-    if (type == QtFatalMsg) {
-        std::fputs("makimakin: cannot open the window: the display could not be reached\n", stderr);
-        std::_Exit(EXIT_FAILURE);
+    if (type != QtFatalMsg) {
+        DisplayUnreachable = DisplayUnreachable || SaysDisplayUnreachable(context, message);
+        QtHandler(type, context, message);
+        return;
     }
-    QtHandler(type, context, message);
+    // Only a cause Qt has named is named here; otherwise Qt's own words are all there is.
+    if (DisplayUnreachable)
+        std::fputs("makimakin: cannot open the window: the display could not be reached\n", stderr);
+    else
+        QtHandler(QtCriticalMsg, context, message);
+    std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace
@@ -47,6 +64,7 @@ int main(int argc, char *argv[])
     // The app id on Wayland, so that docks and task switchers find the desktop entry; X11's
     // WM_CLASS stays the executable's name, the entry's StartupWMClass.
     QGuiApplication::setDesktopFileName(QString::fromUtf8(makimakin::identity::AppId));
+    makimakin::PreferDesktopTitleBar(argc, argv);
     QtHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(QtHandler);

@@ -1,5 +1,6 @@
 #include "window/qt/fonts.h"
 #include "window/qt/form1.h"
+#include "window/qt/platform.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -19,6 +20,9 @@ private slots:
     void clientAreaKeptWhenMenuBarGrows();
     void formFontFitsTheBox_data();
     void formFontFitsTheBox();
+    void platformChoice_data();
+    void platformChoice();
+    void platformArgument();
 };
 
 void TestDesktops::fixedColoursUnderDarkPalette()
@@ -89,6 +93,43 @@ void TestDesktops::formFontFitsTheBox()
     const QString instruction
             = QString::fromUtf8("下のコンボボックスより色を選択して、「計算」を押して下さい。");
     QCOMPARE(makimakin::FormFont(instruction, QSize(161, height)).pointSizeF(), pointSize);
+}
+
+void TestDesktops::platformChoice_data()
+{
+    QTest::addColumn<QStringList>("globals");
+    QTest::addColumn<bool>("decorates");
+
+    const QStringList shell{ "wl_compositor", "wl_shm", "xdg_wm_base", "wl_seat" };
+    QTest::newRow("mutter: no decorations") << shell << false;
+    QTest::newRow("KWin: xdg-decoration")
+            << (shell
+                + QStringList{ "org_kde_kwin_server_decoration_manager",
+                               "zxdg_decoration_manager_v1" })
+            << true;
+    // Qt asks for decorations only through xdg-decoration.
+    QTest::newRow("KDE's older protocol alone")
+            << (shell + QStringList{ "org_kde_kwin_server_decoration_manager" }) << false;
+}
+
+void TestDesktops::platformChoice()
+{
+    QFETCH(QStringList, globals);
+    QFETCH(bool, decorates);
+    std::vector<std::string> names;
+    for (const QString &global : globals)
+        names.push_back(global.toStdString());
+    QCOMPARE(makimakin::CompositorDecorates({ names.begin(), names.end() }), decorates);
+}
+
+void TestDesktops::platformArgument()
+{
+    const char *const named[] = { "makimakin", "-platform", "wayland" };
+    const char *const doubleDash[] = { "makimakin", "--platform", "xcb" };
+    const char *const plain[] = { "makimakin", "wayland" };
+    QVERIFY(makimakin::PlatformArgumentGiven(3, named));
+    QVERIFY(makimakin::PlatformArgumentGiven(3, doubleDash));
+    QVERIFY(!makimakin::PlatformArgumentGiven(2, plain));
 }
 
 QTEST_MAIN(TestDesktops)
