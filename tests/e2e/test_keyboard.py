@@ -1,11 +1,23 @@
 """The whole task from the keyboard alone, with what a screen reader hears of it."""
 
+import subprocess
+
 from e2ecase import DesktopTestCase, main
-from harness import log
-from program import EventRecorder, Program, labelled_by
+from harness import log, wait_until
+from program import EventRecorder, Program, labelled_by, states
 
 
 class TestKeyboard(DesktopTestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A window manager, which gives the form back its activation when a box closes.
+        super().setUpClass()
+        cls.desktop._spawn(["openbox", "--sm-disable"], env=cls.desktop.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in cls.desktop.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout.decode(),
+            10, what="openbox")
+
     def test_whole_task(self):
         program = self.start()
         combos = program.lists()
@@ -42,6 +54,67 @@ class TestKeyboard(DesktopTestCase):
         program.key("Return")
         program.wait_no_dialog()
         self.check("result field still blank", program.result_text(), "")
+
+
+    def describe(self, accessible):
+        return f"{accessible.getRoleName()} {labelled_by(accessible) or accessible.name!r}" \
+            if accessible else "nothing"
+
+    def check_focus(self, program, expected, what):
+        focused = wait_until(program.focused, 5, what="a focused control")
+        self.assertEqual(focused, expected, f"{what}: focus on {self.describe(focused)}")
+        log(f"ok: {what}: focus on {self.describe(expected)}")
+
+    # Each opens its box and returns the control that had the focus just before.
+
+    def open_about_by_keys(self, program):
+        before = program.focused()
+        program.key("alt")
+        program.key("Return")
+        return before
+
+    def open_about_by_mouse(self, program):
+        before = program.focused()
+        (menu_bar,) = program.controls("menu bar")
+        program.click(menu_bar.getChildAtIndex(0))
+        return before
+
+    def open_warning_by_keys(self, program):
+        program.tab_to(program.button())
+        program.key("space")
+        return program.button()
+
+    def test_keys_after_each_box(self):
+        """After a message box closes, the keys act on the form as before it opened."""
+        for how, opener, title in (("Alt, Return", self.open_about_by_keys, "ばーじょん情報"),
+                                   ("a click on the menu", self.open_about_by_mouse,
+                                    "ばーじょん情報"),
+                                   ("Space on 計算", self.open_warning_by_keys, "こんちは。")):
+            program = self.start({"LANG": "C.UTF-8"})
+            combos = program.lists()
+            program.key("Tab", "Tab", "Down")
+            self.check("list 1 chosen by keys", combos[0].name, "黒")
+            before = opener(program)
+            self.check(f"{how} opens", program.wait_dialog().name, title)
+            program.key("Return")
+            program.wait_no_dialog()
+            wait_until(lambda: "active" in states(program.frame), 5, what="the form active")
+            self.check_focus(program, before, f"after the box from {how}")
+
+            # Tab, Shift+Tab, the arrows and Space act on the form as before.
+            program.tab_to(combos[1])
+            program.key("Down")
+            self.check(f"after {how}: Down chooses in list 2", [c.name for c in combos[:2]],
+                       ["黒", "黒"])
+            program.key("shift+Tab")
+            self.check_focus(program, combos[0], f"after {how}: Shift+Tab")
+            program.tab_to(program.button())
+            program.key("space")
+            self.check(f"after {how}: Space on 計算 with list 3 unchosen",
+                       program.wait_dialog().name, "こんちは。")
+            program.key("Return")
+            program.wait_no_dialog()
+            program.stop()
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -124,7 +125,10 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     Picture1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(ver, &QAction::triggered, this, &Form1::ver_Click);
+    // Queued: chosen from the keyboard, the menu bar holds the keyboard until its key press
+    // is handled, and a box opened inside that would leave the menu bar holding it after the
+    // box closes.
+    connect(ver, &QAction::triggered, this, &Form1::ver_Click, Qt::QueuedConnection);
 
     // The client area has its fixed size below the menu bar, however high that is; the frame
     // stays resizable (except on Wayland), and resizing moves nothing.
@@ -220,9 +224,13 @@ namespace {
 
 void ShowMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
+    // The control that had the focus gets it back, as from any modal box.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace

@@ -384,6 +384,17 @@ LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
             return 0;
         }
         break;
+    case WM_ACTIVATE:
+        // As a dialog does: the control that had the focus when the form lost its activation
+        // (to a message box, or another program) gets it back, not the form itself.
+        if (LOWORD(w) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus) != 0)
+                lastFocus_ = focus;
+        } else if (HIWORD(w) == 0) { // not minimised
+            SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) != 0 ? lastFocus_ : Picture1);
+        }
+        return 0;
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(l) == Label1) {
             HDC dc = reinterpret_cast<HDC>(w);

@@ -40,6 +40,7 @@ private:
     HWND Combo2 = nullptr;
     HWND Combo3 = nullptr;
     HWND Command1 = nullptr;
+    HWND lastFocus_ = nullptr; // the control to give the focus back to on activation
     HFONT defaultFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
     HFONT resultFont_ = nullptr;

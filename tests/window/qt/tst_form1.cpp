@@ -472,7 +472,11 @@ void TestForm1::aboutBox()
 
     QList<SeenBox> boxes;
     for (int i = 0; i < 2; ++i)
-        boxes << RunAndCloseBox(m_form.get(), [ver] { const_cast<QAction *>(ver)->trigger(); });
+        boxes << RunAndCloseBox(m_form.get(), [ver] {
+            const_cast<QAction *>(ver)->trigger();
+            // The menu's command runs once the menu bar is done with the event that chose it.
+            QCoreApplication::sendPostedEvents();
+        });
 
     for (const SeenBox &box : boxes) {
         QVERIFY(box.shown);

@@ -141,6 +141,38 @@ class TestForm1(WineTestCase):
             program.close_box(box)
         self.check("nothing changed", program.result_text(), "")
 
+    def test_keys_after_boxes(self):
+        """After a box closes, the focus is back where it was and the keys act as before,
+        whether the box came from a click on the menu or from Space on 計算. (Wine 8 does not
+        take the menu bar's one command from Alt and Return, so that walk is not tried here.)"""
+        for how, title in (("a click on the menu", "ばーじょん情報"), ("Space on 計算", "こんちは。")):
+            program = self.start()
+            program.activate()
+            program.key("Tab", "Tab", "Down")
+            self.check("list 1 chosen by keys",
+                       [program.control(COMBO1)["text"], program.read()["focus"]], ["黒", COMBO1])
+            if how == "a click on the menu":
+                menu_bar_y = (program.form["title_bar"][1] + program.form["title_bar"][3]
+                              + program.form["client"][1]) // 2
+                program.click((program.form["client"][0] + 20, menu_bar_y))
+            else:
+                program.key("shift+Tab", "space")
+            before = COMMAND1 if how == "Space on 計算" else COMBO1
+            self.check(f"{how} opens", program.box()["title"], title)
+            program.key("Return")
+            wait_until(program.no_box, 15, 0.2, "the box to close")
+            self.check(f"after the box from {how}: focus",
+                       wait_until(lambda: program.read()["focus"], 10, 0.1, "a focus"), before)
+            # Tab moves on to the next list, Down chooses in it, Shift+Tab comes back.
+            program.key("Tab", "Down")
+            following, colour = (COMBO2, "黒") if before == COMBO1 else (COMBO1, "茶")
+            self.check(f"after {how}: Tab, Down",
+                       (program.read()["focus"], program.control(following)["text"]),
+                       (following, colour))
+            program.key("shift+Tab")
+            self.check(f"after {how}: Shift+Tab", program.read()["focus"], before)
+            program.stop()
+
     def test_close_button_ends_program(self):
         program = self.start()
         x, y, width, height = program.form["title_bar"]
