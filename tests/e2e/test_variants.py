@@ -72,6 +72,43 @@ class TestVariants(DesktopTestCase):
             self.check(f"{lang}: brown black grey", program.result_text(), grouped)
             program.stop()
 
+    def test_separators_drawn(self):
+        """Separators that the Japanese face lacks come from a face that has them: a small
+        mark between the digits, not an empty box as tall as they are."""
+        cases = [("ar_EG.UTF-8", (4, 7, 10), "4\u066b7μＨです。", 1),
+                 ("fa_IR.UTF-8", (9, 9, 9), "99\u066c000Ｈです。", 2)]
+        for lang, indexes, expected, separator in cases:
+            program = self.start({"LANG": lang})
+            program.calculate_by_keys(indexes)
+            self.check(f"{lang}: result text", program.result_text(), expected)
+            glyphs = glyph_boxes(program.screenshot(), extents(program.result_field()))
+            digit, mark = glyphs[0], glyphs[separator]
+            log(f"{lang}: first digit {digit}, separator {mark} (x, y, width, height)")
+            self.assertLess(mark[3], digit[3] * 0.6,
+                            f"{lang}: the separator is drawn as tall as a digit: a missing glyph")
+            program.stop()
+
+
+def glyph_boxes(shot, box):
+    """The dark ink of the text in a light box, as the boxes (x, y, width, height) of its
+    connected pieces, from left to right."""
+    x, y, width, height = box
+    inset = 3  # inside the field's border
+    dark = {(i, j) for i in range(x + inset, x + width - inset)
+            for j in range(y + inset, y + height - inset) if sum(shot.pixel(i, j)) < 3 * 100}
+    boxes = []
+    while dark:
+        piece, todo = set(), [dark.pop()]
+        while todo:
+            i, j = todo.pop()
+            piece.add((i, j))
+            for neighbour in ((i + di, j + dj) for di in (-1, 0, 1) for dj in (-1, 0, 1)):
+                if neighbour in dark:
+                    dark.remove(neighbour)
+                    todo.append(neighbour)
+        xs, ys = [i for i, _ in piece], [j for _, j in piece]
+        boxes.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1))
+    return sorted(boxes)
 
 if __name__ == "__main__":
     main()

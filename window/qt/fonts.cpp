@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
 
@@ -66,6 +67,21 @@ QFont GothicFont(double pointSize, bool bold)
     // installed font through fontconfig, and was the costliest step of the start-up.
     if (GothicSubstituteInstalled())
         font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QFont FontCovering(const QFont &font, const QString &text)
+{
+    if (!(font.styleStrategy() & QFont::NoFontMerging))
+        return font;
+    const QFontMetrics metrics(font);
+    for (const char32_t character : text.toUcs4()) {
+        if (!metrics.inFontUcs4(character)) {
+            QFont merging = font;
+            merging.setStyleStrategy(QFont::PreferDefault);
+            return merging;
+        }
+    }
     return font;
 }
 

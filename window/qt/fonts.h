@@ -14,6 +14,10 @@ void InstallGothicSubstitutes();
 // The form's default face at the given size; `InstallGothicSubstitutes` must have run.
 QFont GothicFont(double pointSize, bool bold = false);
 
+// `font`, or where its face lacks a character of `text` (another locale's separators, say),
+// `font` allowed to take that character from another face; the rest keeps its own face.
+QFont FontCovering(const QFont &font, const QString &text);
+
 // The form's own font: the Gothic face at the largest size from the form's size down to the
 // smallest legible one at which `text`, wrapped as the instruction label wraps it, fits into
 // `box`. Japanese faces differ much in their line height and width, so the size is chosen

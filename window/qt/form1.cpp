@@ -198,6 +198,7 @@ void Form1::DescribeForScreenReaders()
 
 void Form1::ShowResult(const QString &text)
 {
+    Label1->setFont(FontCovering(Label1->font(), text));
     Label1->setText(text);
     // The new name carries the result for readers that read the field; the announcement
     // is what they speak at once.
