@@ -76,7 +76,8 @@ def stop_process_groups(processes, grace):
 class Desktop:
     """Xvfb + D-Bus session + AT-SPI bus. Use as a context manager, one per test module."""
 
-    def __init__(self):
+    def __init__(self, screen=SCREEN):
+        self.screen = screen
         self._processes = []
         self.display = None
         self.env = None
@@ -100,7 +101,7 @@ class Desktop:
     def _start(self):
         read_fd, write_fd = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                     f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp", "-noreset"],
+                     f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp", "-noreset"],
                     pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         try:

@@ -9,6 +9,7 @@
 #include "window/qt/geometry.h"
 #include "window/qt/images.h"
 #include "window/qt/picturebox.h"
+#include "window/qt/placement.h"
 #include "window/qt/unicode.h"
 #include "window/texts.h"
 
@@ -135,12 +136,8 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     KeepClientArea(
             this,
             { geometry::Pixels(layout::ClientWidth), geometry::Pixels(layout::ClientHeight) });
-    // Centre the whole window, frame included, as far as the platform knows the frame
-    // before the window is mapped (an X window manager tells only afterwards).
     create();
-    QRect frame = QRect(QPoint(), size()).marginsAdded(windowHandle()->frameMargins());
-    frame.moveCenter(screen()->availableGeometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(this);
 }
 
 Form1::~Form1() = default;

@@ -35,12 +35,12 @@ DPI_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fon
 class WineDesktop:
     """Xvfb with the prefix's wineserver; one per test module."""
 
-    def __init__(self, dpi=96):
+    def __init__(self, dpi=96, screen=None):
         for what, path in (("makimakin.exe", EXE), ("the probe", PROBE)):
             if not path or not os.path.isfile(path):
                 raise RuntimeError(f"{what} is missing ({path!r}): build with MinGW-w64 installed")
         self.prefix_env = wineprefix.boot(PREFIX)
-        self.desktop = Desktop().__enter__()
+        self.desktop = (Desktop(screen) if screen else Desktop()).__enter__()
         # The desktop's display and session bus, the prefix's own home and settings.
         self.env = {**self.desktop.env, **self.prefix_env, "DISPLAY": self.desktop.display}
         for key in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
@@ -194,10 +194,11 @@ class WineProgram:
 class WineTestCase(unittest.TestCase):
     desktop = None
     dpi = 96
+    screen = None  # the test display's usual size
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = WineDesktop(cls.dpi)
+        cls.desktop = WineDesktop(cls.dpi, cls.screen)
         cls.addClassCleanup(cls.desktop.close)
 
     def setUp(self):
