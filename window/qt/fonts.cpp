@@ -72,7 +72,7 @@ QFont GothicFont(double pointSize, bool bold)
 
 QFont FontCovering(const QFont &font, const QString &text)
 {
-    if (!(font.styleStrategy() & QFont::NoFontMerging))
+    if ((font.styleStrategy() & QFont::NoFontMerging) == 0)
         return font;
     const QFontMetrics metrics(font);
     for (const char32_t character : text.toUcs4()) {

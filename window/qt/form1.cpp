@@ -227,7 +227,7 @@ void ShowMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, c
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    if (focus)
+    if (!focus.isNull())
         focus->setFocus(Qt::OtherFocusReason);
 }
 

@@ -28,7 +28,7 @@ bool DisplayUnreachable = false;
 // Whether Qt's message says that the display server could not be connected to.
 bool SaysDisplayUnreachable(const QMessageLogContext &context, const QString &message)
 {
-    const QLatin1String category(context.category ? context.category : "");
+    const QLatin1String category(context.category != nullptr ? context.category : "");
     return (category == QLatin1String("qt.qpa.xcb")
             && message.contains(QLatin1String("could not connect to display")))
             || message.startsWith(QLatin1String("Failed to create wl_display"));

@@ -75,7 +75,8 @@ struct WaylandClient
         const auto addListener = Symbol<AddListener>("wl_proxy_add_listener");
         const auto destroy = Symbol<Destroy>("wl_proxy_destroy");
         const void *registryInterface = dlsym(library, "wl_registry_interface");
-        if (!connect || !disconnect || !roundtrip || !marshal || !addListener || !destroy
+        if (connect == nullptr || disconnect == nullptr || roundtrip == nullptr
+            || marshal == nullptr || addListener == nullptr || destroy == nullptr
             || registryInterface == nullptr)
             return globals;
 
