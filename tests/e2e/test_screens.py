@@ -36,12 +36,19 @@ class TestScreens(unittest.TestCase):
                 wait_until(lambda: "=" in desktop.run(
                     ["xprop", "-id", window, "_NET_FRAME_EXTENTS"], check=False).stdout.decode(),
                     10, what="the window manager's frame")
-                x, y, width, height = frame_of(desktop, window)
                 what = f"{screen[0]} x {screen[1]} at scale {scale}"
+                # The frame is known only after the window is mapped; the program may move the
+                # window once it is. At the top of the screen, give or take the rounding of a
+                # scaled frame.
+                try:
+                    wait_until(lambda: frame_of(desktop, window)[1] in range(int(scale)), 10,
+                               what="the frame's top at the top of the screen")
+                except TimeoutError:
+                    pass
+                x, y, width, height = frame_of(desktop, window)
                 keep_screenshot(desktop, f"screen-{screen[0]}x{screen[1]}-scale-{scale}",
                                 (0, 0, *screen))
                 self.assertGreater(height, screen[1], f"{what}: the window fits; no test")
-                # At the top of the screen, give or take the rounding of a scaled frame.
                 self.assertIn(y, range(int(scale)), f"{what}: the frame's top")
                 self.assertLessEqual(abs(x + width / 2 - screen[0] / 2), 1,
                                      f"{what}: centred across")
