@@ -55,7 +55,7 @@ class TestGnome(DesktopTestCase):
         # display and the authority file the program needs.
         desktop._spawn(["mutter", "--nested", "--wayland", "--wayland-display", SOCKET, "--",
                         "sh", "-c", f'env >"{environment_file}.part" && '
-                        f'mv "{environment_file}.part" "{environment_file}" && exec sleep 600'],
+                        f'mv "{environment_file}.part" "{environment_file}" && exec sleep infinity'],
                        env={**desktop.env, "LIBGL_ALWAYS_SOFTWARE": "1",
                             "MUTTER_DEBUG_DUMMY_MODE_SPECS": "1024x768"},
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -77,8 +77,8 @@ class TestGnome(DesktopTestCase):
         session = self.session()
         program = Program(session)
         self.addCleanup(program.stop)
-        self.assertNotIn("xdg_toplevel", session.protocol(),
-                         "the program opened as a Wayland client")
+        self.assertIsNone(re.search(r"-> xdg_surface@\d+\.get_toplevel\(", session.protocol()),
+                          "the program opened as a Wayland client")
         self.check("its X window's title", re.search(
             r'= "(.*)"', program.window_property("_NET_WM_NAME")).group(1), TITLE)
         self.assertIn('"makimakin"', program.window_property("WM_CLASS"))

@@ -55,13 +55,16 @@ class TestKeyboard(DesktopTestCase):
         program.wait_no_dialog()
         self.check("result field still blank", program.result_text(), "")
 
-
     def describe(self, accessible):
         return f"{accessible.getRoleName()} {labelled_by(accessible) or accessible.name!r}" \
             if accessible else "nothing"
 
     def check_focus(self, program, expected, what):
-        focused = wait_until(program.focused, 5, what="a focused control")
+        try:
+            wait_until(lambda: program.focused() == expected, 5, what="the focus")
+        except TimeoutError:
+            pass
+        focused = program.focused()
         self.assertEqual(focused, expected, f"{what}: focus on {self.describe(focused)}")
         log(f"ok: {what}: focus on {self.describe(expected)}")
 
@@ -104,6 +107,10 @@ class TestKeyboard(DesktopTestCase):
             # Tab, Shift+Tab, the arrows and Space act on the form as before.
             program.tab_to(combos[1])
             program.key("Down")
+            try:
+                wait_until(lambda: combos[1].name == "黒", 5, what="list 2 to show its colour")
+            except TimeoutError:
+                pass
             self.check(f"after {how}: Down chooses in list 2", [c.name for c in combos[:2]],
                        ["黒", "黒"])
             program.key("shift+Tab")

@@ -110,5 +110,6 @@ def glyph_boxes(shot, box):
         boxes.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1))
     return sorted(boxes)
 
+
 if __name__ == "__main__":
     main()

@@ -78,7 +78,8 @@ QFont FontCovering(const QFont &font, const QString &text)
     for (const char32_t character : text.toUcs4()) {
         if (!metrics.inFontUcs4(character)) {
             QFont merging = font;
-            merging.setStyleStrategy(QFont::PreferDefault);
+            merging.setStyleStrategy(
+                    QFont::StyleStrategy(font.styleStrategy() & ~QFont::NoFontMerging));
             return merging;
         }
     }

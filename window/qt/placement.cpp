@@ -19,8 +19,9 @@ QPoint CentredFramePosition(const QRect &available, QSize frameSize)
 }
 
 // An X window manager adds the frame only once the window is mapped, and may then put the
-// title bar above the position asked for; once the frame is known the window is moved where
-// the frame fits, if it does not already.
+// title bar above the position asked for; once the frame is known, a frame that sticks out
+// above or left of the work area is moved inside it. Anything else the window manager chose
+// is left alone.
 class FrameKeeper final : public QObject
 {
 public:
@@ -34,11 +35,10 @@ protected:
     {
         if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()) {
             const QRect frame = m_window->frameGeometry();
-            const QPoint position
-                    = CentredFramePosition(m_window->screen()->availableGeometry(), frame.size());
-            if (frame.top() < position.y() || frame.left() < position.x())
-                m_window->move(std::max(frame.left(), position.x()),
-                               std::max(frame.top(), position.y()));
+            const QRect available = m_window->screen()->availableGeometry();
+            if (frame.top() < available.top() || frame.left() < available.left())
+                m_window->move(std::max(frame.left(), available.left()),
+                               std::max(frame.top(), available.top()));
             deleteLater();
         }
         return QObject::eventFilter(watched, event);

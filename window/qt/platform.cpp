@@ -30,7 +30,7 @@ namespace {
 
 // The few calls of libwayland-client needed to list a compositor's globals. The library is
 // opened only here, on a Wayland session, so that the program neither links it nor pays for
-// it anywhere else; its interface is stable since Wayland 1.0.
+// it anywhere else; these calls are stable since Wayland 1.4.
 struct WaylandClient
 {
     struct Registry;
@@ -110,6 +110,9 @@ void PreferDesktopTitleBar(int argc, const char *const *argv)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformArgumentGiven(argc, argv))
         return;
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    // A socket handed over by the compositor can be connected to once only: it is Qt's.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
         return;
     const std::vector<std::string> globals = WaylandClient().Globals();
     if (globals.empty())

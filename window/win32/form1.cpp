@@ -353,14 +353,22 @@ void Form1::ver_Click()
 
 void Form1::ShowMissingSelectionWarning()
 {
-    MessageBoxW(window_, Wide(texts::MissingSelectionText).c_str(),
-                Wide(texts::MissingSelectionTitle).c_str(), MB_ICONEXCLAMATION | MB_OK);
+    ShowMessage(texts::MissingSelectionText, texts::MissingSelectionTitle,
+                MB_ICONEXCLAMATION | MB_OK);
 }
 
 void Form1::ShowAboutBox()
 {
-    MessageBoxW(window_, Wide(texts::AboutText()).c_str(), Wide(texts::AboutTitle).c_str(),
-                MB_ICONINFORMATION | MB_OK);
+    ShowMessage(texts::AboutText(), texts::AboutTitle, MB_ICONINFORMATION | MB_OK);
+}
+
+void Form1::ShowMessage(std::string_view text, std::string_view title, UINT style)
+{
+    // The control that had the focus gets it back when the box closes.
+    HWND focus = GetFocus();
+    MessageBoxW(window_, Wide(text).c_str(), Wide(title).c_str(), style);
+    if (focus != nullptr && IsWindow(focus) != 0)
+        SetFocus(focus);
 }
 
 LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)

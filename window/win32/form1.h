@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <string_view>
 
 namespace makimakin::win32 {
 
@@ -30,6 +31,7 @@ private:
     void ver_Click();
     void ShowMissingSelectionWarning();
     void ShowAboutBox();
+    void ShowMessage(std::string_view text, std::string_view title, UINT style);
 
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;

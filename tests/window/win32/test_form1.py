@@ -149,8 +149,9 @@ class TestForm1(WineTestCase):
             program = self.start()
             program.activate()
             program.key("Tab", "Tab", "Down")
-            self.check("list 1 chosen by keys",
-                       [program.control(COMBO1)["text"], program.read()["focus"]], ["黒", COMBO1])
+            self.check("list 1 chosen by keys", self.settle(
+                program, lambda: (program.control(COMBO1)["text"], program.read()["focus"]),
+                ("黒", COMBO1)), ("黒", COMBO1))
             if how == "a click on the menu":
                 menu_bar_y = (program.form["title_bar"][1] + program.form["title_bar"][3]
                               + program.form["client"][1]) // 2
@@ -161,17 +162,28 @@ class TestForm1(WineTestCase):
             self.check(f"{how} opens", program.box()["title"], title)
             program.key("Return")
             wait_until(program.no_box, 15, 0.2, "the box to close")
-            self.check(f"after the box from {how}: focus",
-                       wait_until(lambda: program.read()["focus"], 10, 0.1, "a focus"), before)
+            focus = lambda: program.read()["focus"]  # noqa: E731
+            self.check(f"after the box from {how}: focus", self.settle(program, focus, before),
+                       before)
             # Tab moves on to the next list, Down chooses in it, Shift+Tab comes back.
             program.key("Tab", "Down")
             following, colour = (COMBO2, "黒") if before == COMBO1 else (COMBO1, "茶")
-            self.check(f"after {how}: Tab, Down",
-                       (program.read()["focus"], program.control(following)["text"]),
+            now = lambda: (program.read()["focus"], program.control(following)["text"])  # noqa
+            self.check(f"after {how}: Tab, Down", self.settle(program, now, (following, colour)),
                        (following, colour))
             program.key("shift+Tab")
-            self.check(f"after {how}: Shift+Tab", program.read()["focus"], before)
+            self.check(f"after {how}: Shift+Tab", self.settle(program, focus, before), before)
             program.stop()
+
+    @staticmethod
+    def settle(program, read, expected, timeout=10):
+        """What read() gives once it gives `expected`, or after the time is up: keys sent
+        by xdotool may not yet have been handled when it returns."""
+        try:
+            return wait_until(lambda: (value := read()) == expected and [value], timeout, 0.1,
+                              f"{expected}")[0]
+        except TimeoutError:
+            return read()
 
     def test_close_button_ends_program(self):
         program = self.start()
