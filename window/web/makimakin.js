@@ -1,0 +1,108 @@
+// The form's two commands, as on the desktop: 計算 (Command1) hands the three lists to the
+// core and shows its answer, ﾊﾞｰｼﾞｮﾝ情報 (ver) shows the About box. The texts, the lists and
+// the layout are all in the page already; the core, compiled to WebAssembly, is core.js.
+'use strict';
+
+(() => {
+  const element = (id) => document.getElementById(id);
+  const Form1 = element('Form1');
+  const Label1 = element('Label1');
+  const Label2 = element('Label2');
+  const Combo1 = element('Combo1');
+  const Combo2 = element('Combo2');
+  const Combo3 = element('Combo3');
+  const core = MakimakinCore();
+
+  // The browser's language decides the separators, as the desktop's locale does there.
+  function NumberSeparators() {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1234567.5);
+    const part = (type, fallback) => (parts.find((p) => p.type === type) || {}).value || fallback;
+    return { decimal: part('decimal', '.'), grouping: part('group', ',') };
+  }
+
+  async function EvaluateSelection(first, second, multiplier) {
+    const { decimal, grouping } = NumberSeparators();
+    return (await core).ccall('makimakin_evaluate', 'string',
+      ['string', 'string', 'string', 'string', 'string'],
+      [first, second, multiplier, decimal, grouping]);
+  }
+
+  // Screen readers hear each result, also the same one again: the two live regions take
+  // turns, since a region whose text does not change tells nothing.
+  const announcements = document.querySelectorAll('.announcement');
+  let turn = 0;
+  function Announce(text) {
+    announcements[turn].textContent = text;
+    turn = 1 - turn;
+    announcements[turn].textContent = '';
+  }
+
+  // A box is modal to the form: the form is inert while it is open, Tab stays on OK, Return
+  // (on OK) and Escape close it, and the focus goes back where it was. It is not opened with
+  // showModal(): after such a dialog, screen readers stop following the lists.
+  function ShowBox(box) {
+    const returnTo = document.activeElement;
+    const ok = box.querySelector('.box-ok');
+    return new Promise((resolve) => {
+      function close() {
+        box.removeEventListener('keydown', onKey);
+        ok.removeEventListener('click', close);
+        box.close();
+        Form1.inert = false;
+        if (returnTo && returnTo !== document.body)
+          returnTo.focus();
+        resolve();
+      }
+      function onKey(event) {
+        if (event.key === 'Escape') {
+          event.preventDefault();
+          close();
+        } else if (event.key === 'Tab') {
+          event.preventDefault();
+          ok.focus();
+        }
+      }
+      box.addEventListener('keydown', onKey);
+      ok.addEventListener('click', close);
+      Form1.inert = true;
+      box.show();
+      ok.focus();
+    });
+  }
+
+  const ShowMissingSelectionWarning = () => ShowBox(element('MissingSelectionBox'));
+  const ShowAboutBox = () => ShowBox(element('AboutBox'));
+
+  async function Command1_Click() {
+    const text = await EvaluateSelection(Combo1.value, Combo2.value, Combo3.value);
+    if (!text) {
+      await ShowMissingSelectionWarning();
+      return;
+    }
+    Label1.textContent = text;
+    Announce(text);
+  }
+
+  const ver_Click = ShowAboutBox;
+
+  // The instruction keeps its two lines in its box: the largest size from the form's own
+  // down that fits, in whole pixels, as the desktop chooses it.
+  function FitInstruction() {
+    const style = getComputedStyle(document.documentElement);
+    const size = (name) => parseFloat(style.getPropertyValue(name));
+    const smallest = size('--smallest-form-font');
+    for (let font = size('--form-font'); ; font -= size('--form-font-step')) {
+      Label2.style.setProperty('--label2-font', font);
+      if (font <= smallest || Label2.scrollHeight <= Label2.clientHeight)
+        break;
+    }
+  }
+
+  element('Command1').addEventListener('click', Command1_Click);
+  element('ver').addEventListener('click', ver_Click);
+  FitInstruction();
+
+  // Offline after the first visit; a page opened from disk has no worker.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+})();
