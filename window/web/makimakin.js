@@ -37,22 +37,14 @@
     announcements[turn].textContent = '';
   }
 
-  // A box is modal to the form: the form is inert while it is open, Tab stays on OK, Return
-  // (on OK) and Escape close it, and the focus goes back where it was. It is not opened with
+  // A box is modal to the form: the form is inert while it is open, the keys and the focus
+  // stay with the box (Tab on OK, a click beside it takes no focus), Return (on OK) and
+  // Escape close it, and the focus goes back where it was. It is not opened with
   // showModal(): after such a dialog, screen readers stop following the lists.
   function ShowBox(box) {
     const returnTo = document.activeElement;
     const ok = box.querySelector('.box-ok');
     return new Promise((resolve) => {
-      function close() {
-        box.removeEventListener('keydown', onKey);
-        ok.removeEventListener('click', close);
-        box.close();
-        Form1.inert = false;
-        if (returnTo && returnTo !== document.body)
-          returnTo.focus();
-        resolve();
-      }
       function onKey(event) {
         if (event.key === 'Escape') {
           event.preventDefault();
@@ -62,7 +54,22 @@
           ok.focus();
         }
       }
-      box.addEventListener('keydown', onKey);
+      function onPress(event) {
+        if (!box.contains(event.target))
+          event.preventDefault();
+      }
+      function close() {
+        document.removeEventListener('keydown', onKey);
+        document.removeEventListener('mousedown', onPress);
+        ok.removeEventListener('click', close);
+        box.close();
+        Form1.inert = false;
+        if (returnTo && returnTo !== document.body)
+          returnTo.focus();
+        resolve();
+      }
+      document.addEventListener('keydown', onKey);
+      document.addEventListener('mousedown', onPress);
       ok.addEventListener('click', close);
       Form1.inert = true;
       box.show();
