@@ -109,7 +109,14 @@
   element('ver').addEventListener('click', ver_Click);
   FitInstruction();
 
-  // Offline after the first visit; a page opened from disk has no worker.
-  if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+  // Installable, and offline after the first visit, once served: a page opened from disk
+  // may neither read the manifest nor have a worker.
+  if (location.protocol !== 'file:') {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    if ('serviceWorker' in navigator)
+      addEventListener('load', () => navigator.serviceWorker.register('sw.js'));
+  }
 })();

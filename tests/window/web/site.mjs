@@ -47,8 +47,10 @@ export async function serve(folder, port = 0) {
     port: server.address().port,
     requests,
     stop: () => new Promise((resolve) => {
-      server.closeAllConnections();
+      if (!server.listening)
+        return resolve();
       server.close(resolve);
+      server.closeAllConnections();
     }),
   };
 }
