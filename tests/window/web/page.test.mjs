@@ -2,27 +2,18 @@
 // over the DevTools protocol and from screenshots.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { launch, layoutTwips, serve, waitFor } from './site.mjs';
+import { mkdirSync } from 'node:fs';
+import { layoutTwips, suiteBrowser, waitFor } from './site.mjs';
 
 const screens = `${process.cwd()}/screens`;
 mkdirSync(screens, { recursive: true });
 const twips = layoutTwips();
 const pixels = (value) => value / twips.TwipsPerPixel;
 
-let server;
-let browser;
-before(async () => {
-  server = await serve(process.env.MAKIMAKIN_WEB_SITE);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const suite = suiteBrowser();
 
 async function open(viewport = { width: 800, height: 600 }) {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(error.message));
   page.on('console', (message) => {
@@ -30,7 +21,7 @@ async function open(viewport = { width: 800, height: 600 }) {
       problems.push(message.text());
   });
   await page.setViewport(viewport);
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(suite.server.url, { waitUntil: 'load' });
   page.problems = problems;
   return page;
 }
@@ -217,7 +208,7 @@ describe('keyboard', () => {
 
 // Reads pixels of a PNG screenshot in a blank page of the same browser.
 async function colourAt(png, points) {
-  const page = await browser.newPage();
+  const page = await suite.browser.newPage();
   const colours = await page.evaluate(async (data, at) => {
     const image = new Image();
     image.src = `data:image/png;base64,${data}`;

@@ -4,6 +4,7 @@
 import { createServer } from 'node:http';
 import { readFile, readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const site = process.env.MAKIMAKIN_WEB_SITE;
@@ -86,4 +87,19 @@ export function layoutTwips() {
 // Polls CONDITION (a function run in the page) until it holds or the time is up.
 export function waitFor(page, condition, ...args) {
   return page.waitForFunction(condition, { timeout: 10000, polling: 50 }, ...args);
+}
+
+// One browser and one server of the built site for the suite that calls it, from its first
+// test to its last: returns them as { browser, server } once the suite runs.
+export function suiteBrowser(options) {
+  const suite = {};
+  before(async () => {
+    suite.server = await serve(site);
+    suite.browser = await launch(options);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.stop();
+  });
+  return suite;
 }
