@@ -130,8 +130,7 @@ bool ParseSize(const char *text, int *size, int largest)
 int main(int argc, char *argv[])
 {
     if (argc < 4)
-        return Fail(QStringLiteral(
-                "usage: png ART [SIZE] OUT.png | ico ART OUT.ico SIZE..."));
+        return Fail(QStringLiteral("usage: png ART [SIZE] OUT.png | ico ART OUT.ico SIZE..."));
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString artPath = QString::fromLocal8Bit(argv[2]);
 

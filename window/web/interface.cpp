@@ -16,9 +16,8 @@ __attribute__((used)) const char *makimakin_evaluate(const char *first, const ch
                                                      const char *groupingSeparator)
 {
     static std::string text;
-    const makimakin::EvaluationOutcome outcome
-            = makimakin::EvaluateSelection({ first, second, multiplier },
-                                           { decimalSeparator, groupingSeparator });
+    const makimakin::EvaluationOutcome outcome = makimakin::EvaluateSelection(
+            { first, second, multiplier }, { decimalSeparator, groupingSeparator });
     const auto *result = std::get_if<makimakin::Result>(&outcome);
     text = result ? result->text : std::string();
     return text.c_str();

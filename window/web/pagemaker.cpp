@@ -14,7 +14,6 @@
 #include "window/texts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,11 +40,20 @@ std::string HtmlEscaped(std::string_view text)
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -191,6 +199,11 @@ std::string Escaped(const Value &value, Kind kind)
     return kind == Kind::Html ? HtmlEscaped(value.text) : QuotedEscaped(value.text);
 }
 
+bool IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 int Fail(const std::string &message)
 {
     std::fprintf(stderr, "makimakin_pagemaker: %s\n", message.c_str());
@@ -237,9 +250,7 @@ int main(int argc, char *argv[])
         // A name is capitals, digits and underscores between two @; any other @ (a CSS
         // at-rule) is the template's own.
         std::size_t close = open + 1;
-        while (close < source.size()
-               && (std::isupper(static_cast<unsigned char>(source[close]))
-                   || std::isdigit(static_cast<unsigned char>(source[close])) || source[close] == '_'))
+        while (close < source.size() && IsNameCharacter(source[close]))
             ++close;
         if (close == open + 1 || close == source.size() || source[close] != '@') {
             out.append(source, position, close - position);
