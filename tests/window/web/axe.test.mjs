@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { suiteBrowser, waitFor } from './site.mjs';
+import { calculate, suiteBrowser, waitFor } from './site.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -23,14 +23,7 @@ async function violations(page) {
 
 const states = {
   'at start': async () => {},
-  'with a result': async (page) => {
-    for (const list of ['Combo1', 'Combo2', 'Combo3']) {
-      await page.focus(`#${list}`);
-      await page.keyboard.press('ArrowDown');
-    }
-    await page.click('#Command1');
-    await waitFor(page, () => document.getElementById('Label1').textContent !== '');
-  },
+  'with a result': (page) => calculate(page, ['黒', '黒', '黒'], '0μＨです。'),
   'with the warning open': async (page) => {
     await page.click('#Command1');
     await waitFor(page, () => document.getElementById('MissingSelectionBox').open);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { launch, serve, site, waitFor } from './site.mjs';
+import { calculate, launch, serve, site, waitFor } from './site.mjs';
 
 const work = mkdtempSync(`${tmpdir()}/makimakin-web-`);
 let browser;
@@ -39,15 +39,7 @@ async function open(url) {
   return page;
 }
 
-async function calculates(page) {
-  for (const [list, downs] of [['Combo1', 5], ['Combo2', 8], ['Combo3', 11]]) {
-    await page.focus(`#${list}`);
-    for (let i = 0; i < downs; ++i)
-      await page.keyboard.press('ArrowDown');
-  }
-  await page.click('#Command1');
-  await waitFor(page, () => document.getElementById('Label1').textContent === '4.7μＨです。');
-}
+const calculates = (page) => calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
 
 // Which release the page and what it fetches now come from, by the mark each file carries.
 function release(page) {

@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { layoutTwips, suiteBrowser, waitFor } from './site.mjs';
+import { calculate, choose, layoutTwips, suiteBrowser, waitFor } from './site.mjs';
 
 const screens = `${process.cwd()}/screens`;
 mkdirSync(screens, { recursive: true });
@@ -28,15 +28,6 @@ async function open(viewport = { width: 800, height: 600 }) {
 
 const colours = ['黒', '茶', '赤', '橙', '黄', '緑', '青', '紫', '灰', '白', '金', '銀'];
 
-// Chooses a colour with the keys, as on the desktop: Home is the first colour, each Down the
-// next one.
-async function choose(page, list, colour) {
-  await page.focus(`#${list}`);
-  await page.keyboard.press('Home');
-  for (let i = 0; i < colours.indexOf(colour); ++i)
-    await page.keyboard.press('ArrowDown');
-}
-
 const result = (page) => page.$eval('#Label1', (label) => label.textContent);
 const openBox = (page) => page.evaluate(() => document.querySelector('dialog[open]')?.id ?? null);
 const focused = (page) => page.evaluate(() => document.activeElement.id
@@ -44,9 +35,7 @@ const focused = (page) => page.evaluate(() => document.activeElement.id
 const announced = (page) => page.$$eval('.announcement', (regions) =>
   regions.map((region) => region.textContent).join(''));
 
-async function calculate(page) {
-  await page.click('#Command1');
-}
+const press = (page) => page.click('#Command1');
 
 describe('at start', () => {
   test('nothing is chosen, the field is blank, and the lists offer the colours', async () => {
@@ -85,11 +74,7 @@ describe('計算', () => {
   // One page for the whole table: each result replaces the one before.
   for (const [selection, expected] of cases) {
     test(`${selection.join(', ')} gives ${expected}`, async () => {
-      for (const [index, colour] of selection.entries())
-        await choose(page, `Combo${index + 1}`, colour);
-      await calculate(page);
-      await waitFor(page, (text) => document.getElementById('Label1').textContent === text,
-        expected);
+      await calculate(page, selection, expected);
       assert.equal(await announced(page), expected);
       assert.equal(await openBox(page), null);
     });
@@ -99,11 +84,11 @@ describe('計算', () => {
     async () => {
       await choose(page, 'Combo3', '銀');
       assert.equal(await result(page), '99,000Ｈです。');
-      await calculate(page);
+      await press(page);
       await waitFor(page, () => document.getElementById('Label1').textContent === '0.99μＨです。');
       const regions = () => page.$$eval('.announcement', (all) => all.map((r) => r.textContent));
       const before = await regions();
-      await calculate(page);
+      await press(page);
       await waitFor(page, (previous) => JSON.stringify([...document.querySelectorAll(
         '.announcement')].map((r) => r.textContent)) !== previous, JSON.stringify(before));
       assert.deepEqual((await regions()).filter(Boolean), ['0.99μＨです。']);
@@ -117,7 +102,7 @@ describe('the boxes', () => {
     for (const list of [null, 'Combo1', 'Combo3']) {
       if (list)
         await choose(page, list, '赤');
-      await calculate(page);
+      await press(page);
       await waitFor(page, () => document.getElementById('MissingSelectionBox').open);
       assert.equal(await focused(page), 'box-ok');
       const box = await page.$eval('#MissingSelectionBox', (dialog) => ({
@@ -187,18 +172,19 @@ describe('keyboard', () => {
         order.push(await focused(page));
       }
       assert.deepEqual(order, ['ver', 'Picture1', 'Command1', 'Combo1', 'Combo2', 'Combo3']);
-      for (let i = 0; i < 12; ++i) // to the last colour, 銀, and no further
-        await page.keyboard.press('ArrowDown');
-      for (const key of ['Shift+Tab', 'ArrowDown', 'ArrowDown', 'Shift+Tab', 'ArrowDown',
-        'Shift+Tab']) {
-        if (key === 'Shift+Tab') {
-          await page.keyboard.down('Shift');
-          await page.keyboard.press('Tab');
-          await page.keyboard.up('Shift');
-        } else {
-          await page.keyboard.press(key);
-        }
-      }
+      // From the last list back to 計算, choosing on the way; End is the last colour.
+      const back = async () => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      };
+      await page.keyboard.press('End');
+      await waitFor(page, () => document.getElementById('Combo3').value === '銀');
+      await back();
+      await choose(page, 'Combo2', '茶');
+      await back();
+      await choose(page, 'Combo1', '黒');
+      await back();
       assert.equal(await focused(page), 'Command1');
       await page.keyboard.press('Space');
       await waitFor(page, () => document.getElementById('Label1').textContent === '0.01μＨです。');

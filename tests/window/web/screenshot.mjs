@@ -2,7 +2,7 @@
 // 「計算」, for the README.
 //
 //   MAKIMAKIN_WEB_SITE=build/window/web/site node screenshot.mjs OUT.png
-import { launch, serve, waitFor } from './site.mjs';
+import { choose, launch, serve, waitFor } from './site.mjs';
 
 const server = await serve(process.env.MAKIMAKIN_WEB_SITE);
 const browser = await launch();
@@ -11,11 +11,8 @@ try {
   await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true,
     hasTouch: true });
   await page.goto(server.url, { waitUntil: 'load' });
-  for (const [list, downs] of [['Combo1', 5], ['Combo2', 8], ['Combo3', 11]]) {
-    await page.focus(`#${list}`);
-    for (let i = 0; i < downs; ++i)
-      await page.keyboard.press('ArrowDown');
-  }
+  for (const [list, colour] of [['Combo1', '黄'], ['Combo2', '紫'], ['Combo3', '金']])
+    await choose(page, list, colour);
   await page.tap('#Command1');
   await waitFor(page, () => document.getElementById('Label1').textContent !== '');
   await page.evaluate(() => document.activeElement.blur());

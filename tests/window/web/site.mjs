@@ -103,3 +103,25 @@ export function suiteBrowser(options) {
   });
   return suite;
 }
+
+// Chooses a colour in a list with the keys, as a person does on the desktop: Home for the
+// first colour, then Down until the list shows the one wanted (a key the page has not taken
+// yet is not lost, only waited for).
+export async function choose(page, list, colour) {
+  await page.focus(`#${list}`);
+  await page.keyboard.press('Home');
+  for (let presses = 0; presses < 12; ++presses) {
+    if (await page.$eval(`#${list}`, (select) => select.value) === colour)
+      return;
+    await page.keyboard.press('ArrowDown');
+  }
+  throw new Error(`${list} does not offer ${colour}`);
+}
+
+// Chooses the three colours, clicks 計算 and waits for the result EXPECTED.
+export async function calculate(page, colours, expected) {
+  for (const [index, colour] of colours.entries())
+    await choose(page, `Combo${index + 1}`, colour);
+  await page.click('#Command1');
+  await waitFor(page, (text) => document.getElementById('Label1').textContent === text, expected);
+}
