@@ -27,20 +27,26 @@
       [first, second, multiplier, decimal, grouping]);
   }
 
-  // Screen readers hear each result, also the same one again: the two live regions take
-  // turns, since a region whose text does not change tells nothing.
+  // Screen readers hear each result, also the same one again. A live region whose text
+  // stays the same says nothing, so two take turns; and Orca drops a live region's text
+  // that equals the last it spoke, unless the page changed elsewhere in between, which the
+  // result field's new line does.
   const announcements = document.querySelectorAll('.announcement');
   let turn = 0;
-  function Announce(text) {
+  function ShowResult(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    Label1.replaceChildren(line);
     announcements[turn].textContent = text;
     turn = 1 - turn;
     announcements[turn].textContent = '';
   }
 
-  // A box is modal to the form: the form is inert while it is open, the keys and the focus
-  // stay with the box (Tab on OK, a click beside it takes no focus), Return (on OK) and
-  // Escape close it, and the focus goes back where it was. It is not opened with
-  // showModal(): after such a dialog, screen readers stop following the lists.
+  // A box is modal to the form: the keys and the focus stay with the box (Tab on OK, a click
+  // beside it takes no focus, the form takes no clicks), Return (on OK) and Escape close it,
+  // and the focus goes back where it was. Neither showModal() nor an inert form: after
+  // either, Orca no longer speaks the colours as the arrow keys choose them. The focus goes
+  // back before the box goes, a frame later, so that Orca hears where it lands.
   function ShowBox(box) {
     const returnTo = document.activeElement;
     const ok = box.querySelector('.box-ok');
@@ -62,16 +68,18 @@
         document.removeEventListener('keydown', onKey);
         document.removeEventListener('mousedown', onPress);
         ok.removeEventListener('click', close);
-        box.close();
-        Form1.inert = false;
         if (returnTo && returnTo !== document.body)
           returnTo.focus();
-        resolve();
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+          box.close();
+          Form1.classList.remove('under-box');
+          resolve();
+        }));
       }
       document.addEventListener('keydown', onKey);
       document.addEventListener('mousedown', onPress);
       ok.addEventListener('click', close);
-      Form1.inert = true;
+      Form1.classList.add('under-box');
       box.show();
       ok.focus();
     });
@@ -86,8 +94,7 @@
       await ShowMissingSelectionWarning();
       return;
     }
-    Label1.textContent = text;
-    Announce(text);
+    ShowResult(text);
   }
 
   const ver_Click = ShowAboutBox;
@@ -103,6 +110,13 @@
       if (font <= smallest || Label2.scrollHeight <= Label2.clientHeight)
         break;
     }
+  }
+
+  // A list says 未選択 until a colour is chosen in it: browsers tell screen readers nothing
+  // of a hidden entry, so its description says so instead.
+  for (const list of [Combo1, Combo2, Combo3]) {
+    list.addEventListener('change', () => list.setAttribute('aria-describedby',
+      list.getAttribute('aria-describedby').replace('NothingChosen ', '')), { once: true });
   }
 
   element('Command1').addEventListener('click', Command1_Click);

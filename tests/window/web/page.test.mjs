@@ -109,13 +109,11 @@ describe('the boxes', () => {
         title: dialog.querySelector('.box-title').textContent,
         lines: [...dialog.querySelectorAll('p')].map((line) => line.textContent),
         icon: dialog.querySelector('.box-icon .warning') !== null,
-        formInert: document.getElementById('Form1').inert,
       }));
       assert.deepEqual(box, {
         title: 'こんちは。',
         lines: ['こんちは。（＾＾）', '未選択の色があります。すべての色を選択して下さい。'],
         icon: true,
-        formInert: true,
       });
       await page.keyboard.press('Enter');
       await waitFor(page, () => !document.querySelector('dialog[open]'));
