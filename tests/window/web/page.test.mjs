@@ -259,6 +259,18 @@ describe('any screen', () => {
     const png = await page.screenshot({ path: `${screens}/desktop-1x.png` });
     const points = markPoints.map(([x, y]) => [Math.floor(inner.x + x), Math.floor(inner.y + y)]);
     assert.deepEqual(await colourAt(png, points), onMarks);
+
+    // A list with nothing chosen shows no text: its field left of the arrow is one colour.
+    for (const name of ['Combo1', 'Combo2', 'Combo3']) {
+      const box = expected(name, inner);
+      const field = [];
+      for (let x = box.left + 3; x < box.left + box.width / 2; ++x) {
+        for (let y = box.top + 4; y < box.top + box.height - 4; ++y)
+          field.push([x, y]);
+      }
+      const seen = new Set((await colourAt(png, field)).map(String));
+      assert.equal(seen.size, 1, `${name} shows something: ${[...seen].join(' ')}`);
+    }
     await page.close();
   });
 
