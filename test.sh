@@ -11,6 +11,7 @@ flock 9
 source scripts/setup.sh
 mapfile -t lists < <(all_package_lists)
 install_missing_packages "${lists[@]}"
+install_node_modules
 ensure_locales ja_JP.UTF-8 de_DE.UTF-8
 build build
 

@@ -1,6 +1,7 @@
 // Build-time tool: turns the 32 x 32 window icon art (XPM) into the installed icons.
 //
 //   makimakin_iconmaker png ART SIZE OUT.png   the art scaled to SIZE x SIZE
+//   makimakin_iconmaker png ART OUT.png        the art as it is (the drawing, for the web page)
 //   makimakin_iconmaker ico ART OUT.ico SIZE...  a Windows icon with one image per size
 //
 // Scaling is nearest neighbour (Qt::FastTransformation), so every pixel of the result is a
@@ -116,19 +117,20 @@ QByteArray Icon(const QImage &art, const QList<int> &sizes)
     return bytes;
 }
 
-bool ParseSize(const char *text, int *size)
+// An icon holds images of up to 256 pixels; a PNG may be larger (the web page's 512).
+bool ParseSize(const char *text, int *size, int largest)
 {
     bool ok = false;
     *size = QString::fromLocal8Bit(text).toInt(&ok);
-    return ok && *size >= 1 && *size <= 256;
+    return ok && *size >= 1 && *size <= largest;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc < 5)
-        return Fail(QStringLiteral("usage: png ART SIZE OUT.png | ico ART OUT.ico SIZE..."));
+    if (argc < 4)
+        return Fail(QStringLiteral("usage: png ART [SIZE] OUT.png | ico ART OUT.ico SIZE..."));
     const QString mode = QString::fromLocal8Bit(argv[1]);
     const QString artPath = QString::fromLocal8Bit(argv[2]);
 
@@ -136,9 +138,16 @@ int main(int argc, char *argv[])
     if (art.isNull())
         return Fail(QStringLiteral("cannot read %1").arg(artPath));
 
+    if (mode == u"png" && argc == 4) {
+        const QString out = QString::fromLocal8Bit(argv[3]);
+        if (!art.save(out, "PNG"))
+            return Fail(QStringLiteral("cannot write %1").arg(out));
+        return EXIT_SUCCESS;
+    }
+
     if (mode == u"png" && argc == 5) {
         int size = 0;
-        if (!ParseSize(argv[3], &size))
+        if (!ParseSize(argv[3], &size, 512))
             return Fail(QStringLiteral("bad size %1").arg(QString::fromLocal8Bit(argv[3])));
         const QString out = QString::fromLocal8Bit(argv[4]);
         if (!Scaled(art, size).save(out, "PNG"))
@@ -146,11 +155,11 @@ int main(int argc, char *argv[])
         return EXIT_SUCCESS;
     }
 
-    if (mode == u"ico") {
+    if (mode == u"ico" && argc >= 5) {
         QList<int> sizes;
         for (int i = 4; i < argc; ++i) {
             int size = 0;
-            if (!ParseSize(argv[i], &size))
+            if (!ParseSize(argv[i], &size, 256))
                 return Fail(QStringLiteral("bad size %1").arg(QString::fromLocal8Bit(argv[i])));
             sizes.append(size);
         }

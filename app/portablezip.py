@@ -1,5 +1,5 @@
-"""Writes the portable Windows zip: the given files in one folder, in the order given, each
-entry with the same time (SOURCE_DATE_EPOCH, else 1980-01-01) and the same attributes, so
+"""Writes a portable zip: the given files in one folder (or at the top, for FOLDER "."), in
+the order given, each entry with the same time (SOURCE_DATE_EPOCH, else 1980-01-01) and the same attributes, so
 that the same files always give the same bytes.
 
     portablezip.py OUT.zip FOLDER SOURCE=NAME...
@@ -17,7 +17,8 @@ def main(out, folder, *files):
     with zipfile.ZipFile(out + ".part", "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
         for pair in files:
             source, name = pair.rsplit("=", 1)
-            entry = zipfile.ZipInfo(f"{folder}/{name}", date_time=stamp)
+            path = name if folder == "." else f"{folder}/{name}"
+            entry = zipfile.ZipInfo(path, date_time=stamp)
             entry.compress_type = zipfile.ZIP_DEFLATED
             entry.create_system = 0  # MS-DOS: no Unix owner or mode in the archive
             entry.external_attr = 0x20  # the archive attribute, as Windows sets it

@@ -23,6 +23,21 @@ install_missing_packages() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# install_node_modules: the web tests' npm packages, as tests/window/web/package-lock.json
+# pins them. None downloads a browser: the tests drive Debian's Chromium.
+install_node_modules() {
+    local dir=tests/window/web
+    local installed=$dir/node_modules/.package-lock.json
+    [ -f "$installed" ] && [ "$installed" -nt "$dir/package-lock.json" ] && return 0
+    if ! command -v npm >/dev/null; then
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm >/dev/null
+    fi
+    echo "Installing the web tests' npm packages"
+    (cd "$dir" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+}
+
 # all_package_lists: the names of every list, for a set-up that runs everything.
 all_package_lists() {
     local file

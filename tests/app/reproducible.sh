@@ -28,7 +28,7 @@ sleep 1 # a second apart at least, so that any clock time would show
 a=$work/first/dist
 b=$work/second/deeper/elsewhere/dist
 status=0
-expected=(SHA256SUMS '*.deb' '*setup*.exe' '*win64*.zip')
+expected=(SHA256SUMS '*.deb' '*setup*.exe' '*win64*.zip' '*-web.zip')
 for pattern in "${expected[@]}"; do
     # shellcheck disable=SC2206
     files=($a/$pattern)

@@ -1,0 +1,313 @@
+// The page as a person uses it, in Debian's Chromium: real clicks, keys and taps, read back
+// over the DevTools protocol and from screenshots.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { calculate, choose, layoutTwips, suiteBrowser, waitFor } from './site.mjs';
+
+const screens = `${process.cwd()}/screens`;
+mkdirSync(screens, { recursive: true });
+const twips = layoutTwips();
+const pixels = (value) => value / twips.TwipsPerPixel;
+
+const suite = suiteBrowser();
+
+async function open(viewport = { width: 800, height: 600 }) {
+  const page = await suite.browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      problems.push(message.text());
+  });
+  await page.setViewport(viewport);
+  await page.goto(suite.server.url, { waitUntil: 'load' });
+  page.problems = problems;
+  return page;
+}
+
+const colours = ['黒', '茶', '赤', '橙', '黄', '緑', '青', '紫', '灰', '白', '金', '銀'];
+
+const result = (page) => page.$eval('#Label1', (label) => label.textContent);
+const openBox = (page) => page.evaluate(() => document.querySelector('dialog[open]')?.id ?? null);
+const focused = (page) => page.evaluate(() => document.activeElement.id
+  || document.activeElement.className);
+const announced = (page) => page.$$eval('.announcement', (regions) =>
+  regions.map((region) => region.textContent).join(''));
+
+const press = (page) => page.click('#Command1');
+
+describe('at start', () => {
+  test('nothing is chosen, the field is blank, and the lists offer the colours', async () => {
+    const page = await open();
+    assert.equal(await page.title(), 'まきまきん');
+    assert.deepEqual(await page.$$eval('select', (lists) => lists.map((list) => list.value)),
+      ['', '', '']);
+    assert.equal(await result(page), '');
+    const offered = (id) => page.$eval(`#${id}`, (list) =>
+      [...list.options].filter((option) => !option.hidden).map((option) => option.text));
+    assert.deepEqual(await offered('Combo1'), colours.slice(0, 10));
+    assert.deepEqual(await offered('Combo2'), colours.slice(0, 10));
+    assert.deepEqual(await offered('Combo3'), colours);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('計算', () => {
+  const cases = [
+    [['黒', '黒', '黒'], '0μＨです。'],
+    [['黄', '紫', '銀'], '0.47μＨです。'],
+    [['黄', '紫', '金'], '4.7μＨです。'],
+    [['橙', '橙', '金'], '3.3μＨです。'],
+    [['黒', '紫', '黒'], '7μＨです。'],
+    [['茶', '黒', '赤'], '1ｍＨです。'],
+    [['白', '白', '黄'], '990ｍＨです。'],
+    [['茶', '黒', '緑'], '1Ｈです。'],
+    [['茶', '黒', '灰'], '1,000Ｈです。'],
+    [['白', '白', '白'], '99,000Ｈです。'],
+  ];
+  let page;
+  before(async () => { page = await open(); });
+  after(() => page.close());
+
+  // One page for the whole table: each result replaces the one before.
+  for (const [selection, expected] of cases) {
+    test(`${selection.join(', ')} gives ${expected}`, async () => {
+      await calculate(page, selection, expected);
+      assert.equal(await announced(page), expected);
+      assert.equal(await openBox(page), null);
+    });
+  }
+
+  test('a changed list changes nothing until 計算, and the same result is announced again',
+    async () => {
+      await choose(page, 'Combo3', '銀');
+      assert.equal(await result(page), '99,000Ｈです。');
+      await press(page);
+      await waitFor(page, () => document.getElementById('Label1').textContent === '0.99μＨです。');
+      const regions = () => page.$$eval('.announcement', (all) => all.map((r) => r.textContent));
+      const before = await regions();
+      await press(page);
+      await waitFor(page, (previous) => JSON.stringify([...document.querySelectorAll(
+        '.announcement')].map((r) => r.textContent)) !== previous, JSON.stringify(before));
+      assert.deepEqual((await regions()).filter(Boolean), ['0.99μＨです。']);
+      assert.deepEqual(page.problems, []);
+    });
+});
+
+describe('the boxes', () => {
+  test('an incomplete choice warns and leaves the field as it was; Return closes', async () => {
+    const page = await open();
+    for (const list of [null, 'Combo1', 'Combo3']) {
+      if (list)
+        await choose(page, list, '赤');
+      await press(page);
+      await waitFor(page, () => document.getElementById('MissingSelectionBox').open);
+      assert.equal(await focused(page), 'box-ok');
+      const box = await page.$eval('#MissingSelectionBox', (dialog) => ({
+        title: dialog.querySelector('.box-title').textContent,
+        lines: [...dialog.querySelectorAll('p')].map((line) => line.textContent),
+        icon: dialog.querySelector('.box-icon .warning') !== null,
+      }));
+      assert.deepEqual(box, {
+        title: 'こんちは。',
+        lines: ['こんちは。（＾＾）', '未選択の色があります。すべての色を選択して下さい。'],
+        icon: true,
+      });
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => !document.querySelector('dialog[open]'));
+      assert.equal(await focused(page), 'Command1');
+      assert.equal(await result(page), '');
+    }
+    await page.close();
+  });
+
+  test('the About box: Tab stays on OK, the form takes no clicks, Escape closes', async () => {
+    const page = await open();
+    await page.click('#ver');
+    await waitFor(page, () => document.getElementById('AboutBox').open);
+    assert.deepEqual(await page.$eval('#AboutBox', (dialog) => ({
+      title: dialog.querySelector('.box-title').textContent,
+      lines: [...dialog.querySelectorAll('p')].map((line) => line.textContent),
+      icon: dialog.querySelector('.box-icon .information') !== null,
+    })), {
+      title: 'ばーじょん情報',
+      lines: ['まきまきん 2000/03/08 Ver 1.0', 'Ｂｙ　まきまきん製作者一同'],
+      icon: true,
+    });
+    await page.keyboard.press('Tab');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal(await focused(page), 'box-ok');
+    // A click on 計算 beside the box reaches nothing while the box is open.
+    const button = await (await page.$('#Command1')).boundingBox();
+    await page.mouse.click(button.x + 2, button.y + button.height - 2);
+    assert.equal(await openBox(page), 'AboutBox');
+    await page.keyboard.press('Escape');
+    await waitFor(page, () => !document.querySelector('dialog[open]'));
+    assert.equal(await focused(page), 'ver');
+
+    // And OK by mouse, every time the same.
+    await page.click('#ver');
+    await waitFor(page, () => document.getElementById('AboutBox').open);
+    await page.click('#AboutBox .box-ok');
+    await waitFor(page, () => !document.querySelector('dialog[open]'));
+    assert.equal(await result(page), '');
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+});
+
+describe('keyboard', () => {
+  test('Tab goes through the form in the desktop order; arrows choose; Space calculates',
+    async () => {
+      const page = await open();
+      const order = [];
+      for (let i = 0; i < 6; ++i) {
+        await page.keyboard.press('Tab');
+        order.push(await focused(page));
+      }
+      assert.deepEqual(order, ['ver', 'Picture1', 'Command1', 'Combo1', 'Combo2', 'Combo3']);
+      // From the last list back to 計算, choosing on the way; End is the last colour.
+      const back = async () => {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      };
+      await page.keyboard.press('End');
+      await waitFor(page, () => document.getElementById('Combo3').value === '銀');
+      await back();
+      await choose(page, 'Combo2', '茶');
+      await back();
+      await choose(page, 'Combo1', '黒');
+      await back();
+      assert.equal(await focused(page), 'Command1');
+      await page.keyboard.press('Space');
+      await waitFor(page, () => document.getElementById('Label1').textContent === '0.01μＨです。');
+      await page.close();
+    });
+});
+
+// Reads pixels of a PNG screenshot in a blank page of the same browser.
+async function colourAt(png, points) {
+  const page = await suite.browser.newPage();
+  const colours = await page.evaluate(async (data, at) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return at.map(([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)]);
+  }, png.toString('base64'), points);
+  await page.close();
+  return colours;
+}
+
+// Where each leader line meets its mark, in form pixels from the picture box's client area:
+// a point on the line two pixels before its inner end, which must be the line's black, and
+// one past the end, which must be the mark's white.
+const markPoints = [twips.Line1, twips.Line2, twips.Line3].flatMap((line) => {
+  const [x1, y1, x2, y2] = [line.x1, line.y1, line.x2, line.y2].map((t) => pixels(t) + 0.5);
+  const length = Math.hypot(x2 - x1, y2 - y1);
+  return [
+    [x2 - (2 * (x2 - x1)) / length, y2 - (2 * (y2 - y1)) / length],
+    [x2 + 1.5 * Math.sign(x2 - x1), y2 + 1.5 * Math.sign(y2 - y1)],
+  ];
+});
+const onMarks = markPoints.map((_, i) => (i % 2 ? [255, 255, 255] : [0, 0, 0]));
+
+async function pictureClient(page) {
+  return page.$eval('.picture-client', (client) => {
+    const box = client.getBoundingClientRect();
+    const style = getComputedStyle(client);
+    return { x: box.x + parseFloat(style.borderLeftWidth), y: box.y + parseFloat(style.borderTopWidth) };
+  });
+}
+
+describe('any screen', () => {
+  test('at 1x on a desktop: the desktop layout pixel for pixel, centred', async () => {
+    const page = await open({ width: 800, height: 600 });
+    const rect = (selector) => page.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return { left: box.x, top: box.y, width: box.width, height: box.height };
+    });
+    const expected = (name, origin) => ({
+      left: origin.x + pixels(twips[name].left),
+      top: origin.y + pixels(twips[name].top),
+      width: pixels(twips[name].width),
+      height: pixels(twips[name].height),
+    });
+    const client = await rect('.client');
+    assert.equal(client.width, pixels(twips.ClientWidth));
+    assert.equal(client.height, pixels(twips.ClientHeight));
+    const form = await rect('#Form1');
+    assert.ok(Math.abs(form.left + form.width / 2 - 400) <= 0.5, 'centred across');
+    assert.ok(Math.abs(form.top + form.height / 2 - 300) <= 0.5, 'centred down');
+    const origin = { x: client.left, y: client.top };
+    for (const name of ['Label2', 'Picture1', 'Label1'])
+      assert.deepEqual(await rect(`#${name}`), expected(name, origin), name);
+    const inner = await pictureClient(page);
+    for (const name of ['Combo1', 'Combo2', 'Combo3', 'Command1'])
+      assert.deepEqual(await rect(`#${name}`), expected(name, inner), name);
+    const drawing = await rect('.picture-client img');
+    assert.deepEqual([drawing.left, drawing.top], [inner.x, inner.y]);
+
+    // Each leader line ends on a white pixel of its mark, as the screenshot shows it.
+    const png = await page.screenshot({ path: `${screens}/desktop-1x.png` });
+    const points = markPoints.map(([x, y]) => [Math.floor(inner.x + x), Math.floor(inner.y + y)]);
+    assert.deepEqual(await colourAt(png, points), onMarks);
+
+    // A list with nothing chosen shows no text: its field left of the arrow is one colour.
+    for (const name of ['Combo1', 'Combo2', 'Combo3']) {
+      const box = expected(name, inner);
+      const field = [];
+      for (let x = box.left + 3; x < box.left + box.width / 2; ++x) {
+        for (let y = box.top + 4; y < box.top + box.height - 4; ++y)
+          field.push([x, y]);
+      }
+      const seen = new Set((await colourAt(png, field)).map(String));
+      assert.equal(seen.size, 1, `${name} shows something: ${[...seen].join(' ')}`);
+    }
+    await page.close();
+  });
+
+  test('on a phone: fills the width at 3x, lines on the marks, taps work, no sideways scroll',
+    async () => {
+      const page = await open({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true,
+        hasTouch: true });
+      const form = await page.$eval('#Form1', (element) => element.getBoundingClientRect().width);
+      assert.equal(Math.round(form), 360);
+      assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth,
+        innerWidth]), [360, 360]);
+
+      const scale = 360 / pixels(twips.ClientWidth);
+      const inner = await pictureClient(page);
+      const png = await page.screenshot();
+      const points = markPoints.map(([x, y]) =>
+        [Math.floor((inner.x + x * scale) * 3), Math.floor((inner.y + y * scale) * 3)]);
+      assert.deepEqual(await colourAt(png, points), onMarks);
+
+      const tap = async (selector) => {
+        const box = await (await page.$(selector)).boundingBox();
+        await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      };
+      await tap('#Command1');
+      await waitFor(page, () => document.getElementById('MissingSelectionBox').open);
+      assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth,
+        innerWidth]), [360, 360], 'the open box scrolls nothing sideways');
+      await tap('#MissingSelectionBox .box-ok');
+      await waitFor(page, () => !document.querySelector('dialog[open]'));
+      for (const [list, colour] of [['Combo1', '黄'], ['Combo2', '紫'], ['Combo3', '金']])
+        await choose(page, list, colour);
+      await tap('#Command1');
+      await waitFor(page, () => document.getElementById('Label1').textContent === '4.7μＨです。');
+      await page.screenshot({ path: `${screens}/phone-3x.png` });
+      await tap('#ver');
+      await waitFor(page, () => document.getElementById('AboutBox').open);
+      await page.screenshot({ path: `${screens}/phone-3x-about.png` });
+      await page.close();
+    });
+});

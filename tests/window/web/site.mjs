@@ -1,0 +1,127 @@
+// What the web tests share: where the built site is, a small static server for it that can
+// be stopped and started again on the same port, Debian's Chromium over the DevTools
+// protocol, and the form's twips as the shared layout header gives them.
+import { createServer } from 'node:http';
+import { readFile, readFileSync } from 'node:fs';
+import { extname, join, normalize } from 'node:path';
+import { after, before } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+export const site = process.env.MAKIMAKIN_WEB_SITE;
+export const source = process.env.MAKIMAKIN_SOURCE_DIR;
+export const selectionsProgram = process.env.MAKIMAKIN_SELECTIONS;
+// The program itself, not the wrapper script in /usr/bin.
+export const chromium = process.env.MAKIMAKIN_CHROMIUM || '/usr/lib/chromium/chromium';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// Serves FOLDER at http://127.0.0.1:PORT/ (a free port unless given). stop() closes every
+// connection at once, as a server that has gone away.
+export async function serve(folder, port = 0) {
+  const requests = [];
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    requests.push(path);
+    const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
+    if (!file.startsWith(folder)) {
+      response.writeHead(403).end();
+      return;
+    }
+    readFile(file, (error, data) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+      response.end(data);
+    });
+  });
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    port: server.address().port,
+    requests,
+    stop: () => new Promise((resolve) => {
+      if (!server.listening)
+        return resolve();
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
+}
+
+// Chromium without a window, in the given language; one per suite.
+export function launch({ language = 'ja', env = process.env, args = [] } = {}) {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    env: { ...env, LANGUAGE: language },
+    args: ['--no-sandbox', `--lang=${language}`, '--no-first-run', '--hide-scrollbars', ...args],
+  });
+}
+
+// The twips of the layout header, by name: rectangles as { left, top, width, height },
+// lines as { x1, y1, x2, y2 }, single numbers as they are.
+export function layoutTwips() {
+  const header = readFileSync(`${source}/window/layout.h`, 'utf8');
+  const values = {};
+  for (const [, kind, name, numbers] of header.matchAll(
+    /inline constexpr (TwipsRect|TwipsLine|int) (\w+)\s*(?:\{([^}]*)\}|=\s*(\d+))/g)) {
+    const list = (numbers ?? '').split(',').map(Number);
+    if (kind === 'TwipsRect')
+      values[name] = { left: list[0], top: list[1], width: list[2], height: list[3] };
+    else if (kind === 'TwipsLine')
+      values[name] = { x1: list[0], y1: list[1], x2: list[2], y2: list[3] };
+  }
+  for (const [, name, number] of header.matchAll(/inline constexpr int (\w+) = (\d+);/g))
+    values[name] = Number(number);
+  return values;
+}
+
+// Polls CONDITION (a function run in the page) until it holds or the time is up.
+export function waitFor(page, condition, ...args) {
+  return page.waitForFunction(condition, { timeout: 10000, polling: 50 }, ...args);
+}
+
+// One browser and one server of the built site for the suite that calls it, from its first
+// test to its last: returns them as { browser, server } once the suite runs.
+export function suiteBrowser(options) {
+  const suite = {};
+  before(async () => {
+    suite.server = await serve(site);
+    suite.browser = await launch(options);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.stop();
+  });
+  return suite;
+}
+
+// Chooses a colour in a list with the keys, as a person does on the desktop: Home for the
+// first colour, then Down until the list shows the one wanted (a key the page has not taken
+// yet is not lost, only waited for).
+export async function choose(page, list, colour) {
+  await page.focus(`#${list}`);
+  await page.keyboard.press('Home');
+  for (let presses = 0; presses < 12; ++presses) {
+    if (await page.$eval(`#${list}`, (select) => select.value) === colour)
+      return;
+    await page.keyboard.press('ArrowDown');
+  }
+  throw new Error(`${list} does not offer ${colour}`);
+}
+
+// Chooses the three colours, clicks 計算 and waits for the result EXPECTED.
+export async function calculate(page, colours, expected) {
+  for (const [index, colour] of colours.entries())
+    await choose(page, `Combo${index + 1}`, colour);
+  await page.click('#Command1');
+  await waitFor(page, (text) => document.getElementById('Label1').textContent === text, expected);
+}

@@ -1,0 +1,25 @@
+// The core's C interface for the page, compiled to WebAssembly: plain UTF-8 strings in and
+// out, so that the page needs nothing of emscripten beyond ccall.
+
+#include "core/evaluation.h"
+
+#include <string>
+#include <variant>
+
+extern "C" {
+
+// The result text for the three list texts, with the browser's separators; an empty text
+// for an incomplete selection. The text stays valid until the next call.
+__attribute__((used)) const char *makimakin_evaluate(const char *first, const char *second,
+                                                     const char *multiplier,
+                                                     const char *decimalSeparator,
+                                                     const char *groupingSeparator)
+{
+    static std::string text;
+    const makimakin::EvaluationOutcome outcome = makimakin::EvaluateSelection(
+            { first, second, multiplier }, { decimalSeparator, groupingSeparator });
+    const auto *result = std::get_if<makimakin::Result>(&outcome);
+    text = result ? result->text : std::string();
+    return text.c_str();
+}
+}

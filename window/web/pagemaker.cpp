@@ -1,0 +1,274 @@
+// Build-time tool: fills the page's templates from the shared description of the form, so
+// that the web page shows the very texts, names, positions, fonts and colours of the
+// desktop programs and the colour lists of the core, none of them typed a second time.
+//
+//   makimakin_pagemaker html|css|json TEMPLATE OUT [NAME=VALUE...]
+//
+// Every @NAME@ in the template is replaced by its value, escaped for the kind of file; an
+// unknown name is an error, so that a misspelt one cannot reach the page. Values known
+// only to the build (the drawing's size, the names of generated files) come as arguments.
+
+#include "app/identity.h"
+#include "core/colourcode.h"
+#include "window/layout.h"
+#include "window/texts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace makimakin;
+
+enum class Kind { Html, Css, Json };
+
+// A value and whether it is already markup (made here from escaped parts).
+struct Value
+{
+    std::string text;
+    bool markup = false;
+};
+
+std::string HtmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// For CSS strings and JSON strings alike: the texts hold no control characters.
+std::string QuotedEscaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// A box's text is two lines separated by a carriage return; the page shows each as a line.
+std::string Lines(std::string_view text)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\r', start), text.size());
+        out += "<p>" + HtmlEscaped(text.substr(start, end - start)) + "</p>";
+        start = end + 1;
+    }
+    return out;
+}
+
+template<typename List> std::string Options(const List &names)
+{
+    std::string out;
+    for (const std::string_view name : names)
+        out += "<option>" + HtmlEscaped(name) + "</option>";
+    return out;
+}
+
+int Pixels(int twips)
+{
+    return twips / layout::TwipsPerPixel;
+}
+
+// Points to CSS pixels at 96 dpi, which is what a CSS pixel is.
+std::string PointsAsPixels(double points)
+{
+    std::ostringstream out;
+    out << points * 96 / 72;
+    return out.str();
+}
+
+std::string Rgb(layout::Rgb colour)
+{
+    return "rgb(" + std::to_string(colour.red) + " " + std::to_string(colour.green) + " "
+            + std::to_string(colour.blue) + ")";
+}
+
+// A leader line through the centres of its end pixels, as the desktop draws it.
+std::string Line(std::string_view name, layout::TwipsLine line)
+{
+    const auto centre = [](int twips) { return std::to_string(Pixels(twips)) + ".5"; };
+    return "<line id=\"" + std::string(name) + "\" x1=\"" + centre(line.x1) + "\" y1=\""
+            + centre(line.y1) + "\" x2=\"" + centre(line.x2) + "\" y2=\"" + centre(line.y2)
+            + "\"/>";
+}
+
+// The form's geometry in its own pixels: each control placed at its twips, scaled by the
+// style sheet's form pixel (--u); fonts and colours as custom properties.
+std::string Layout()
+{
+    std::string out = ":root {\n";
+    const auto property = [&out](std::string_view name, const std::string &value) {
+        out += "  --" + std::string(name) + ": " + value + ";\n";
+    };
+    property("client-width", std::to_string(Pixels(layout::ClientWidth)));
+    property("client-height", std::to_string(Pixels(layout::ClientHeight)));
+    property("form-font", PointsAsPixels(layout::FormFontPointSize));
+    property("smallest-form-font", PointsAsPixels(layout::SmallestFormFontPointSize));
+    property("form-font-step", PointsAsPixels(layout::FormFontPointStep));
+    property("button-font", PointsAsPixels(layout::ButtonFontPointSize));
+    property("result-font", PointsAsPixels(layout::ResultFontPointSize));
+    property("result-background", Rgb(layout::ResultBackground));
+    property("result-text", Rgb(layout::ResultText));
+    property("leader-line", Rgb(layout::LeaderLineColour));
+    out += "}\n";
+
+    const auto place = [&out](std::string_view name, layout::TwipsRect rect) {
+        const auto length = [](int twips) {
+            return "calc(" + std::to_string(Pixels(twips)) + " * var(--u))";
+        };
+        out += "#" + std::string(name) + " { position: absolute; left: " + length(rect.left)
+                + "; top: " + length(rect.top) + "; width: " + length(rect.width)
+                + "; height: " + length(rect.height) + "; }\n";
+    };
+    place("Label2", layout::Label2);
+    place("Picture1", layout::Picture1);
+    place("Label1", layout::Label1);
+    place("Combo1", layout::Combo1);
+    place("Combo2", layout::Combo2);
+    place("Combo3", layout::Combo3);
+    place("Command1", layout::Command1);
+    return out;
+}
+
+std::map<std::string, Value, std::less<>> Values()
+{
+    return {
+        { "NAME", { identity::Name } },
+        { "DESCRIPTION", { identity::Description } },
+        { "INSTRUCTION", { std::string(texts::Instruction) } },
+        { "VER_CAPTION", { std::string(texts::VerCaption) } },
+        { "CALCULATE_CAPTION", { std::string(texts::CalculateCaption) } },
+        { "MISSING_SELECTION_TITLE", { std::string(texts::MissingSelectionTitle) } },
+        { "MISSING_SELECTION_LINES", { Lines(texts::MissingSelectionText), true } },
+        { "ABOUT_TITLE", { std::string(texts::AboutTitle) } },
+        { "ABOUT_LINES", { Lines(texts::AboutText()), true } },
+        { "COMBO1_NAME", { std::string(texts::Combo1Name) } },
+        { "COMBO2_NAME", { std::string(texts::Combo2Name) } },
+        { "COMBO3_NAME", { std::string(texts::Combo3Name) } },
+        { "COMBO1_DESCRIPTION", { std::string(texts::Combo1Description) } },
+        { "COMBO2_DESCRIPTION", { std::string(texts::Combo2Description) } },
+        { "COMBO3_DESCRIPTION", { std::string(texts::Combo3Description) } },
+        { "PICTURE1_NAME", { std::string(texts::Picture1Name) } },
+        { "PICTURE1_DESCRIPTION", { std::string(texts::Picture1Description) } },
+        { "COMMAND1_DESCRIPTION", { std::string(texts::Command1Description) } },
+        { "NO_COLOUR_CHOSEN", { std::string(texts::NoColourChosen) } },
+        { "RESULT_FIELD_NAME", { std::string(texts::ResultFieldName) } },
+        { "DIGIT_OPTIONS", { Options(DigitList()), true } },
+        { "MULTIPLIER_OPTIONS", { Options(MultiplierList()), true } },
+        { "LEADER_LINES",
+          { Line("Line1", layout::Line1) + Line("Line2", layout::Line2)
+                    + Line("Line3", layout::Line3),
+            true } },
+        { "GOTHIC_FAMILY", { std::string(layout::GothicFamily) } },
+        { "LAYOUT", { Layout(), true } },
+    };
+}
+
+std::string Escaped(const Value &value, Kind kind)
+{
+    if (value.markup)
+        return value.text;
+    return kind == Kind::Html ? HtmlEscaped(value.text) : QuotedEscaped(value.text);
+}
+
+bool IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+int Fail(const std::string &message)
+{
+    std::fprintf(stderr, "makimakin_pagemaker: %s\n", message.c_str());
+    return EXIT_FAILURE;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 4)
+        return Fail("usage: html|css|json TEMPLATE OUT [NAME=VALUE...]");
+    const std::string_view mode = argv[1];
+    Kind kind = Kind::Html;
+    if (mode == "css")
+        kind = Kind::Css;
+    else if (mode == "json")
+        kind = Kind::Json;
+    else if (mode != "html")
+        return Fail("unknown kind " + std::string(mode));
+
+    std::ifstream in(argv[2], std::ios::binary);
+    if (!in)
+        return Fail(std::string("cannot read ") + argv[2]);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string source = buffer.str();
+
+    auto values = Values();
+    for (int i = 4; i < argc; ++i) {
+        const std::string_view definition = argv[i];
+        const std::size_t equals = definition.find('=');
+        if (equals == std::string_view::npos)
+            return Fail("not NAME=VALUE: " + std::string(definition));
+        values.insert_or_assign(std::string(definition.substr(0, equals)),
+                                Value{ std::string(definition.substr(equals + 1)) });
+    }
+    std::string out;
+    std::size_t position = 0;
+    for (;;) {
+        const std::size_t open = source.find('@', position);
+        if (open == std::string::npos)
+            break;
+        // A name is capitals, digits and underscores between two @; any other @ (a CSS
+        // at-rule) is the template's own.
+        std::size_t close = open + 1;
+        while (close < source.size() && IsNameCharacter(source[close]))
+            ++close;
+        if (close == open + 1 || close == source.size() || source[close] != '@') {
+            out.append(source, position, close - position);
+            position = close;
+            continue;
+        }
+        const std::string_view name(source.data() + open + 1, close - open - 1);
+        const auto value = values.find(name);
+        if (value == values.end())
+            return Fail("unknown name @" + std::string(name) + "@ in " + argv[2]);
+        out.append(source, position, open - position);
+        out += Escaped(value->second, kind);
+        position = close + 1;
+    }
+    out.append(source, position);
+
+    std::ofstream file(argv[3], std::ios::binary);
+    if (!file.write(out.data(), std::streamsize(out.size())) || !file.flush())
+        return Fail(std::string("cannot write ") + argv[3]);
+    return EXIT_SUCCESS;
+}
