@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every release artefact into dist/: the Debian package, the Windows installer, the
-# portable Windows zip, the web page's zip, and SHA256SUMS over them. The same commit gives the same bytes,
-# whatever folder it is built in and whenever: every time stamp is the commit's.
+# portable Windows zip, the web page's zip, and SHA256SUMS over them. The same commit gives
+# the same bytes, whatever folder it is built in and whenever: every time stamp is the
+# commit's.
 set -euo pipefail
 cd "$(dirname "$0")"
 

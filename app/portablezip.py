@@ -1,6 +1,6 @@
 """Writes a portable zip: the given files in one folder (or at the top, for FOLDER "."), in
-the order given, each entry with the same time (SOURCE_DATE_EPOCH, else 1980-01-01) and the same attributes, so
-that the same files always give the same bytes.
+the order given, each entry with the same time (SOURCE_DATE_EPOCH, else 1980-01-01) and the
+same attributes, so that the same files always give the same bytes.
 
     portablezip.py OUT.zip FOLDER SOURCE=NAME...
 """

@@ -20,7 +20,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -222,13 +221,9 @@ namespace {
 
 void ShowMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
-    // The control that had the focus gets it back, as from any modal box.
-    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox box(icon, title, text, QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-    if (!focus.isNull())
-        focus->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace

@@ -364,11 +364,8 @@ void Form1::ShowAboutBox()
 
 void Form1::ShowMessage(std::string_view text, std::string_view title, UINT style)
 {
-    // The control that had the focus gets it back when the box closes.
-    HWND focus = GetFocus();
+    // The form gives the focus back to its control as it is activated again (WM_ACTIVATE).
     MessageBoxW(window_, Wide(text).c_str(), Wide(title).c_str(), style);
-    if (focus != nullptr && IsWindow(focus) != 0)
-        SetFocus(focus);
 }
 
 LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)
