@@ -26,6 +26,22 @@ add_custom_command(OUTPUT ${MAKIMAKIN_ICO}
     VERBATIM)
 add_custom_target(makimakin_icons ALL DEPENDS ${icon_files} ${MAKIMAKIN_ICO})
 
+# The changelog and the manual page as Debian ships them: compressed as far as gzip goes, with
+# no name or time stamp inside, so that the package stays the same from the same sources.
+set(MAKIMAKIN_CHANGELOG_GZ ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+set(MAKIMAKIN_MANUAL_GZ ${CMAKE_CURRENT_BINARY_DIR}/${MAKIMAKIN_EXECUTABLE}.1.gz)
+foreach(pair "CHANGELOG;${MAKIMAKIN_CHANGELOG_GZ}"
+             "app/${MAKIMAKIN_EXECUTABLE}.1;${MAKIMAKIN_MANUAL_GZ}")
+    list(GET pair 0 source)
+    list(GET pair 1 compressed)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND sh -c "gzip -9 -n -c \"$1\" >\"$2\"" sh ${PROJECT_SOURCE_DIR}/${source} ${compressed}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${source}
+        COMMENT "Compressing ${source}"
+        VERBATIM)
+endforeach()
+add_custom_target(makimakin_documents ALL DEPENDS ${MAKIMAKIN_CHANGELOG_GZ} ${MAKIMAKIN_MANUAL_GZ})
+
 # The screenshot's size, read from its PNG header, for the metadata.
 file(READ ${MAKIMAKIN_SCREENSHOT} png_header OFFSET 16 LIMIT 8 HEX)
 string(SUBSTRING ${png_header} 0 8 width_hex)
@@ -34,9 +50,8 @@ math(EXPR MAKIMAKIN_SCREENSHOT_WIDTH "0x${width_hex}")
 math(EXPR MAKIMAKIN_SCREENSHOT_HEIGHT "0x${height_hex}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MAKIMAKIN_SCREENSHOT})
 
-# The release date is the one of the About box's version line, "YYYY/MM/DD Ver ...".
-string(REGEX MATCH "^([0-9]+)/([0-9]+)/([0-9]+) " date_match "${MAKIMAKIN_VERSION_LINE}")
-set(MAKIMAKIN_RELEASE_DATE "${CMAKE_MATCH_1}-${CMAKE_MATCH_2}-${CMAKE_MATCH_3}")
+# The releases, each with what it changed, from the changelog.
+include(changelog.cmake)
 
 set(MAKIMAKIN_DESKTOP_FILE ${CMAKE_CURRENT_BINARY_DIR}/${MAKIMAKIN_APP_ID}.desktop)
 set(MAKIMAKIN_METAINFO_FILE ${CMAKE_CURRENT_BINARY_DIR}/${MAKIMAKIN_APP_ID}.metainfo.xml)
@@ -52,6 +67,8 @@ if(UNIX AND NOT APPLE)
     endforeach()
     install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+    install(FILES ${MAKIMAKIN_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${MAKIMAKIN_MANUAL_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 # For the tests.

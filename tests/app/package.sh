@@ -34,7 +34,9 @@ expected_files() {
     local prefix=$1
     echo "$prefix/bin/makimakin"
     echo "$prefix/share/applications/$app_id.desktop"
+    echo "$prefix/share/doc/makimakin/changelog.gz"
     echo "$prefix/share/doc/makimakin/copyright"
+    echo "$prefix/share/man/man1/makimakin.1.gz"
     for size in 32 48 64 128 256; do
         echo "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
@@ -80,6 +82,13 @@ diff <(expected_files "$work/root/usr" | sort) <(find "$work/root" -type f | sor
     fail "the package holds other files than expected"
 cmp "$work/root/usr/share/applications/$app_id.desktop" "$build_dir/app/$app_id.desktop"
 cmp "$work/root/usr/share/metainfo/$app_id.metainfo.xml" "$build_dir/app/$app_id.metainfo.xml"
+# The changelog and the manual page, as written, for `man makimakin` and the package tools.
+zcat "$work/root/usr/share/doc/makimakin/changelog.gz" | cmp - "$source_dir/CHANGELOG" ||
+    fail "changelog.gz is not CHANGELOG"
+zcat "$work/root/usr/share/man/man1/makimakin.1.gz" | cmp - "$source_dir/app/makimakin.1" ||
+    fail "makimakin.1.gz is not app/makimakin.1"
+man -l "$work/root/usr/share/man/man1/makimakin.1.gz" 2>&1 | grep -q '^NAME' ||
+    fail "man cannot show the manual page"
 
 echo "== the installed program"
 start_xvfb

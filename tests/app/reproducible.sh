@@ -47,4 +47,18 @@ for file in "$a"/*; do
     fi
 done
 [ "$(ls "$a")" = "$(ls "$b")" ] || { echo "FAIL: the two dist/ folders hold different files" >&2; status=1; }
+
+# Debian's own checks on the package a user installs: no error, no warning. (Run as root,
+# lintian says so first; that line is about this test, not the package.)
+for deb in "$a"/*.deb; do
+    echo "lintian $(basename "$deb")"
+    findings=$(lintian "$deb" 2>&1 | grep -vx 'running with root privileges is not recommended!' || true)
+    if [ -n "$findings" ]; then
+        echo "$findings"
+        echo "FAIL: lintian on $(basename "$deb")" >&2
+        status=1
+    else
+        echo "ok: lintian has nothing to say"
+    fi
+done
 exit $status

@@ -1,4 +1,5 @@
 #include "app/identity.h"
+#include "window/qt/commandline.h"
 #include "window/qt/fonts.h"
 #include "window/qt/form1.h"
 #include "window/qt/platform.h"
@@ -12,12 +13,18 @@ namespace {
 
 // Qt ends a program that finds no display with abort() and a core dump; a desktop
 // program should say what is wrong in one line and fail.
-bool DisplayMissing()
+// A platform the user names (offscreen, vnc, ...) may need no display at all: Qt is left to
+// judge it.
+bool DisplayMissing(int argc, const char *const *argv)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+            && !makimakin::PlatformArgumentGiven(argc, argv)
+            && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
     return false;
 #endif
 }
@@ -54,7 +61,24 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context,
 
 int main(int argc, char *argv[])
 {
-    if (DisplayMissing()) {
+    // Answered before anything graphical starts, so that they work with no display, no
+    // fonts and no session bus.
+    const makimakin::CommandLine commandLine = makimakin::ParseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case makimakin::CommandLine::Action::ShowHelp:
+        std::fputs(makimakin::HelpText().c_str(), stdout);
+        return EXIT_SUCCESS;
+    case makimakin::CommandLine::Action::ShowVersion:
+        std::fputs(makimakin::VersionText().c_str(), stdout);
+        return EXIT_SUCCESS;
+    case makimakin::CommandLine::Action::Refuse:
+        std::fprintf(stderr, "%s\n", commandLine.error.c_str());
+        return 2; // a usage error, as other command-line programs report it
+    case makimakin::CommandLine::Action::OpenWindow:
+        break;
+    }
+
+    if (DisplayMissing(argc, argv)) {
         std::fputs("makimakin: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
                    "not set)\n",
                    stderr);

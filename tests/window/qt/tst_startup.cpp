@@ -1,68 +1,198 @@
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
-// Starting the program where it cannot open a window: one plain line that says why, or Qt's
-// own words, and never a cause that is not the cause.
+// Starting the program from a shell, with and without a display: --help and --version answer
+// before anything graphical starts, a wrong argument is refused in one line, a platform the
+// user names is used as given, and where no window can be opened one plain line says why, or
+// Qt's own words do, never a cause that is not the cause.
 class TestStartup : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void withoutWindow_data();
-    void withoutWindow();
+    void startup_data();
+    void startup();
+    void manualNamesEveryOption();
 };
 
-void TestStartup::withoutWindow_data()
+namespace {
+
+// What a row expects of the program: an exit code, or to keep running with its window open.
+constexpr int KeepsRunning = -1;
+// For a row that serves the window over VNC: its port is found when the row runs.
+const QString VncPort = QStringLiteral("%VNCPORT%");
+
+// Qt's own warnings come before it.
+const QString Unreachable
+        = QStringLiteral("makimakin: cannot open the window: the display could not be reached");
+const QString NoQtPlatform = QStringLiteral("no Qt platform plugin could be initialized");
+
+quint16 FreePort()
+{
+    QTcpServer server;
+    return server.listen(QHostAddress::LocalHost) ? server.serverPort() : 0;
+}
+
+// Whether a VNC server answers on the port with the protocol's greeting, within the time.
+bool ServesVnc(quint16 port, QProcess &program)
+{
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(500)) {
+            while (socket.bytesAvailable() < 4 && socket.waitForReadyRead(1000)) { }
+            return socket.read(4) == "RFB ";
+        }
+        program.waitForFinished(100);
+    }
+    return false;
+}
+
+} // namespace
+
+void TestStartup::startup_data()
 {
     QTest::addColumn<QStringList>("environment");
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("expectedLine");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expectedOutput"); // stdout, exactly; or its first line with "..."
+    QTest::addColumn<QString>(
+            "expectedErrors"); // stderr contains this; all of it when it ends a line
 
-    const QString unreachable = QStringLiteral("makimakin: cannot open the window: the display "
-                                               "could not be reached");
-    QTest::newRow("no display set")
-            << QStringList() << QStringList() << "makimakin: no display to open the window on";
+    // No fonts and no session bus either: nothing of that is needed to answer.
+    const QStringList bare{ "FONTCONFIG_FILE=/nonexistent/fonts.conf",
+                            "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus" };
+    QTest::newRow("--version") << bare << QStringList{ "--version" } << 0 << "makimakin 1.00\n"
+                               << "";
+    QTest::newRow("--help") << bare << QStringList{ "--help" } << 0
+                            << "Usage: makimakin [Qt-option ...]\n..."
+                            << "";
+    QTest::newRow("a wrong option")
+            << QStringList() << QStringList{ "--frobnicate" } << 2 << ""
+            << "makimakin: unknown option '--frobnicate'; see 'makimakin --help'\n";
+    QTest::newRow("an argument the program does not take")
+            << QStringList() << QStringList{ "inductor.txt" } << 2 << ""
+            << "makimakin: unexpected argument 'inductor.txt'; see 'makimakin --help'\n";
+    QTest::newRow("a Qt option without its value")
+            << QStringList() << QStringList{ "-platform" } << 2 << ""
+            << "makimakin: missing value after '-platform'; see 'makimakin --help'\n";
+
+    // A platform the user names needs no display.
+    QTest::newRow("-platform offscreen, no display")
+            << QStringList() << QStringList{ "-platform", "offscreen" } << KeepsRunning << ""
+            << "";
+    QTest::newRow("QT_QPA_PLATFORM=offscreen, no display")
+            << QStringList{ "QT_QPA_PLATFORM=offscreen" } << QStringList() << KeepsRunning << ""
+            << "";
+    QTest::newRow("--platform vnc, no display: the window is served")
+            << QStringList() << QStringList{ "--platform", "vnc:size=400x400:port=" + VncPort }
+            << KeepsRunning << ""
+            << "";
+
+    QTest::newRow("no display at all")
+            << QStringList() << QStringList() << 1 << ""
+            << "makimakin: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+               "not set)\n";
     QTest::newRow("X display unreachable")
-            << QStringList{ "DISPLAY=:4711" } << QStringList() << unreachable;
+            << QStringList{ "DISPLAY=:4711" } << QStringList() << 1 << "" << Unreachable;
     QTest::newRow("Wayland display unreachable")
             << QStringList{ "WAYLAND_DISPLAY=makimakin-nowhere", "QT_QPA_PLATFORM=wayland" }
-            << QStringList() << unreachable;
+            << QStringList() << 1 << "" << Unreachable;
     // The display is there; the platform is what Qt lacks.
     QTest::newRow("unknown platform in the environment")
-            << QStringList{ "DISPLAY=:4711", "QT_QPA_PLATFORM=nonsense" } << QStringList()
-            << "no Qt platform plugin could be initialized";
+            << QStringList{ "DISPLAY=:4711", "QT_QPA_PLATFORM=nonsense" } << QStringList() << 1
+            << "" << NoQtPlatform;
     QTest::newRow("unknown platform on the command line")
-            << QStringList{ "DISPLAY=:4711" } << QStringList{ "-platform", "nonsense" }
-            << "no Qt platform plugin could be initialized";
+            << QStringList{ "DISPLAY=:4711" } << QStringList{ "-platform", "nonsense" } << 1 << ""
+            << NoQtPlatform;
 }
 
-void TestStartup::withoutWindow()
+void TestStartup::startup()
 {
     QFETCH(QStringList, environment);
     QFETCH(QStringList, arguments);
-    QFETCH(QString, expectedLine);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expectedOutput);
+    QFETCH(QString, expectedErrors);
 
     QProcessEnvironment processEnvironment = QProcessEnvironment::systemEnvironment();
     for (const char *name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
         processEnvironment.remove(QString::fromLatin1(name));
     for (const QString &setting : environment)
         processEnvironment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    quint16 vncPort = 0;
+    for (QString &argument : arguments) {
+        if (argument.contains(VncPort)) {
+            vncPort = FreePort();
+            QVERIFY(vncPort != 0);
+            argument.replace(VncPort, QString::number(vncPort));
+        }
+    }
 
     QProcess program;
     program.setProcessEnvironment(processEnvironment);
     program.start(QStringLiteral(MAKIMAKIN_BINARY), arguments);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForStarted());
 
-    // A plain failure, not a crash.
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
+    if (exitCode == KeepsRunning) {
+        if (vncPort != 0)
+            QVERIFY2(ServesVnc(vncPort, program), "no VNC server answered");
+        // Still there: the window is open on that platform, not refused for want of a display.
+        QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
+        const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(!errors.contains(QLatin1String("display")), qPrintable(errors));
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        return;
+    }
+
+    QVERIFY(program.waitForFinished(10000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
     const QString errors = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(errors.contains(expectedLine), qPrintable(errors));
-    if (!expectedLine.contains(QLatin1String("display")))
+    // A plain exit, not a crash.
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
+    if (expectedOutput.endsWith(QLatin1String("...")))
+        QVERIFY2(output.startsWith(expectedOutput.chopped(3)), qPrintable(output));
+    else
+        QCOMPARE(output, expectedOutput);
+    if (expectedErrors.isEmpty() || expectedErrors.endsWith(u'\n'))
+        QCOMPARE(errors, expectedErrors);
+    else
+        QVERIFY2(errors.contains(expectedErrors), qPrintable(errors));
+    // Only a cause Qt named is named.
+    if (!expectedErrors.contains(QLatin1String("display")))
         QVERIFY2(!errors.contains(QLatin1String("display could not be reached")),
                  qPrintable(errors));
-    if (environment.isEmpty())
-        QCOMPARE(errors.count(u'\n'), 1);
+}
+
+// Every option --help names is in the manual page too.
+void TestStartup::manualNamesEveryOption()
+{
+    QProcess program;
+    program.start(QStringLiteral(MAKIMAKIN_BINARY), { QStringLiteral("--help") });
+    QVERIFY(program.waitForFinished(10000));
+    const QString help = QString::fromUtf8(program.readAllStandardOutput());
+
+    QFile manual(QStringLiteral(MAKIMAKIN_MANUAL));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+
+    QStringList options;
+    static const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--?[a-z]+)"));
+    for (auto match = option.globalMatch(help); match.hasNext();)
+        options.append(match.next().captured(1));
+    QVERIFY2(options.size() >= 15, qPrintable(options.join(u' ')));
+    for (const QString &name : std::as_const(options)) {
+        QString roff = name;
+        roff.replace(u'-', QLatin1String("\\-"));
+        QVERIFY2(page.contains(roff), qPrintable(name));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
