@@ -10,6 +10,7 @@
 #include "window/qt/images.h"
 #include "window/qt/picturebox.h"
 #include "window/qt/placement.h"
+#include "window/qt/style.h"
 #include "window/qt/unicode.h"
 #include "window/texts.h"
 
@@ -60,6 +61,9 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     // Before any control exists: Qt makes a control's accessible interface at its first event.
     InstallAccessibleInterfaces();
     InstallGothicSubstitutes();
+    // Before the menu bar exists, and before the application's font is set: a new style
+    // resets the fonts the desktop gives each kind of widget.
+    DeferExtensionIcons();
     // The application's font rather than the form's, so that the windows the form opens
     // (message boxes, the lists' pop-ups) show the same Japanese face.
     QApplication::setFont(

@@ -4,7 +4,7 @@ class QPixmap;
 
 namespace makimakin {
 
-// The component drawing and the window icon, from the XPM text in the program's resources.
+// The component drawing and the window icon, from the XPM images compiled into the program.
 // They are decoded by Qt's XPM reader directly: loading them as files through QImageReader
 // would first load every installed image-format plugin (GIF, ICO, JPEG, ...) to ask whether
 // it reads XPM, which costs the start-up more than the decoding itself.

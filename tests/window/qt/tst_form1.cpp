@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -83,6 +85,9 @@ private slots:
     void init();
     void cleanup();
 
+    // First: it asks what the start-up has loaded so far.
+    void startLoadsNoImagePlugins();
+    void menuBarExtension();
     void startState();
     void listEntries();
     void geometry_data();
@@ -130,6 +135,37 @@ void TestForm1::init()
 void TestForm1::cleanup()
 {
     m_form.reset();
+}
+
+// The window's start reads no image files: loading one through Qt's image reader would load
+// every installed image-format plugin first. The menu bar's extension button asks for one.
+void TestForm1::startLoadsNoImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char *folder : { "/imageformats/", "/iconengines/" })
+        QVERIFY2(!mapped.contains(folder), folder);
+}
+
+// Its icon is there all the same, as soon as the button shows.
+void TestForm1::menuBarExtension()
+{
+    auto *extension
+            = m_form->menuBar()->findChild<QToolButton *>(QStringLiteral("qt_menubar_ext_button"));
+    QVERIFY(extension);
+    QVERIFY(!extension->isVisible()); // the one command fits
+
+    m_form->menuBar()->setFixedWidth(extension->sizeHint().width() + 4);
+    QTRY_VERIFY(extension->isVisible());
+    const QImage icon = extension->icon().pixmap(extension->iconSize()).toImage();
+    QVERIFY(!icon.isNull());
+    bool drawn = false;
+    for (int y = 0; y < icon.height() && !drawn; ++y) {
+        for (int x = 0; x < icon.width() && !drawn; ++x)
+            drawn = qAlpha(icon.pixel(x, y)) != 0;
+    }
+    QVERIFY2(drawn, "the extension button's icon is empty");
 }
 
 void TestForm1::startState()
