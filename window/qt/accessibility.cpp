@@ -147,6 +147,9 @@ public:
 
 QAccessibleInterface *FormAccessibleFactory(const QString &className, QObject *object)
 {
+    if (className == QLatin1String("Form1"))
+        // A window, as a main window is to screen readers, though the form is a plain widget.
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String("PictureBox"))
         // A picture with controls on it: a group inside the window, not a window of its own.
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);

@@ -7,9 +7,10 @@
 // only on what they are sent (Orca ignores name changes of labels and of lists, and reads
 // no value from a closed list).
 
-// Installs the form's accessible interfaces: the picture box as a grouping rather than a
-// window, the colour lists with their colour as their text, and the announcer. Call before
-// the controls are made: Qt makes a control's interface at its first event and keeps it.
+// Installs the form's accessible interfaces: the form as a window, the picture box as a
+// grouping rather than a window, the colour lists with their colour as their text, and the
+// announcer. Call before the controls are made: Qt makes a control's interface at its first event
+// and keeps it.
 void InstallAccessibleInterfaces();
 
 // A colour list: a QComboBox in all but its accessible interface, which also offers its

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QTimer>
@@ -22,10 +21,9 @@ bool OnWayland()
 class ClientAreaKeeper final : public QObject
 {
 public:
-    ClientAreaKeeper(QMainWindow *window, QSize clientSize)
+    ClientAreaKeeper(QWidget *window, QMenuBar *menuBar, QSize clientSize)
         : QObject(window), m_window(window), m_clientSize(clientSize)
     {
-        QMenuBar *menuBar = window->menuBar();
         m_menuHeight = menuBar->sizeHint().height();
         SetSize({ clientSize.width(), m_menuHeight + clientSize.height() });
         menuBar->installEventFilter(this);
@@ -103,7 +101,7 @@ private:
             m_window->resize(size);
     }
 
-    QMainWindow *m_window;
+    QWidget *m_window;
     QSize m_clientSize;
     int m_menuHeight = 0;
     QWindow *m_watched = nullptr;
@@ -112,9 +110,9 @@ private:
 
 } // namespace
 
-void KeepClientArea(QMainWindow *window, QSize clientSize)
+void KeepClientArea(QWidget *window, QMenuBar *menuBar, QSize clientSize)
 {
-    new ClientAreaKeeper(window, clientSize);
+    new ClientAreaKeeper(window, menuBar, clientSize);
 }
 
 } // namespace makimakin

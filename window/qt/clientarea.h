@@ -2,7 +2,8 @@
 
 #include <QSize>
 
-class QMainWindow;
+class QMenuBar;
+class QWidget;
 
 namespace makimakin {
 
@@ -11,6 +12,6 @@ namespace makimakin {
 // start. On Wayland the size is also the window's minimum and maximum size, which is what
 // keeps compositors from maximising it: the protocol has no hint against maximising. Where a
 // compositor maximises it all the same, the window asks at once to be back in its size.
-void KeepClientArea(QMainWindow *window, QSize clientSize);
+void KeepClientArea(QWidget *window, QMenuBar *menuBar, QSize clientSize);
 
 } // namespace makimakin

@@ -73,6 +73,11 @@ QString AsWritten(const QStringList &arguments, const QString &name)
 
 CommandLine ParseCommandLine(int argc, const char *const *argv)
 {
+    // Started from a menu or a file manager: nothing to read, and nothing of the parser is
+    // loaded into memory.
+    if (argc <= 1)
+        return {};
+
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)

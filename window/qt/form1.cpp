@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace makimakin;
@@ -56,7 +57,7 @@ NumberSeparators LocaleSeparators()
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent)
+Form1::Form1(QWidget *parent) : QWidget(parent)
 {
     // Before any control exists: Qt makes a control's accessible interface at its first event.
     InstallAccessibleInterfaces();
@@ -75,17 +76,25 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
 
-    ver = menuBar()->addAction(FromUtf8(texts::VerCaption));
+    // A plain window with a menu bar above its client area: a main window's docks, tool bars
+    // and their animations would be code and memory for nothing here.
+    m_menuBar = new QMenuBar(this);
+    ver = m_menuBar->addAction(FromUtf8(texts::VerCaption));
     ver->setObjectName(QStringLiteral("ver"));
 
-    auto *client = new QWidget;
+    auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
     client->setBackgroundRole(QPalette::Button);
     client->setAutoFillBackground(true);
     // Its own font, which a desktop that sets the application's font after start (qt6ct,
     // KDE) does not replace: the instruction's size was chosen to fit its box.
     client->setFont(QApplication::font());
-    setCentralWidget(client);
+    m_client = client;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(client);
 
     Label2 = new QLabel(FromUtf8(texts::Instruction), client);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -137,7 +146,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     // The client area has its fixed size below the menu bar, however high that is; the frame
     // stays resizable (except on Wayland), and resizing moves nothing.
     KeepClientArea(
-            this,
+            this, m_menuBar,
             { geometry::Pixels(layout::ClientWidth), geometry::Pixels(layout::ClientHeight) });
     create();
     CentreOnScreen(this);

@@ -2,19 +2,20 @@
 
 #include "core/evaluation.h"
 
-#include <QMainWindow>
+#include <QWidget>
 
 class Announcer;
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenuBar;
 class QPushButton;
 class PictureBox;
 
 // The program's one window. The colour lists sit on a drawing of the inductor; "計算"
 // reads them, hands the texts to the evaluation in core/ and shows the sentence it
 // returns in the result field. Only the two command handlers act on the user's behalf.
-class Form1 final : public QMainWindow
+class Form1 final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form1)
@@ -28,6 +29,10 @@ public:
     static QString MissingSelectionText();
     static QString AboutTitle();
     static QString AboutText();
+
+    // The menu bar, and the client area below it that holds the controls.
+    QMenuBar *menuBar() const { return m_menuBar; }
+    QWidget *centralWidget() const { return m_client; }
 
 public slots:
     void Command1_Click();
@@ -48,5 +53,7 @@ private:
     QPushButton *Command1 = nullptr;
     QLabel *Label1 = nullptr;
     QAction *ver = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QWidget *m_client = nullptr;
     Announcer *announcer = nullptr; // what screen readers are told without moving the focus
 };

@@ -10,8 +10,6 @@ namespace makimakin {
 
 namespace {
 
-class DeferringStyle;
-
 // The style's icon, asked for the first time it is needed.
 class DeferredIconEngine final : public QIconEngine
 {
@@ -45,9 +43,6 @@ public:
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("makimakin.deferred"); }
     QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
-
-    // Whether the style's icon has been loaded, for tests.
-    bool loaded() const { return m_loaded; }
 
 private:
     const QIcon &Icon()
@@ -94,12 +89,6 @@ void DeferExtensionIcons()
     if (name.isEmpty())
         return;
     QApplication::setStyle(new DeferringStyle(name));
-}
-
-const QStyle *ExtensionIconsBaseStyle()
-{
-    const auto *style = dynamic_cast<const DeferringStyle *>(QApplication::style());
-    return style != nullptr ? style->baseStyle() : nullptr;
 }
 
 } // namespace makimakin

@@ -1,7 +1,5 @@
 #pragma once
 
-class QStyle;
-
 namespace makimakin {
 
 // Wraps the application's style, whatever the desktop chose, so that the icons of a menu
@@ -12,8 +10,5 @@ namespace makimakin {
 // never shows while its one line of commands fits. Everything else is the style's own.
 // Does nothing when it has already been done.
 void DeferExtensionIcons();
-
-// The style the application had before, for tests.
-const QStyle *ExtensionIconsBaseStyle();
 
 } // namespace makimakin

@@ -76,6 +76,11 @@ void TestAccessibility::pictureIsAGroup()
             = QAccessible::queryAccessibleInterface(m_form->findChild<QWidget *>("Picture1"));
     QCOMPARE(picture->role(), QAccessible::Grouping);
     QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("コイルの図"));
+
+    // The group is in the window, which screen readers announce by its title.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("まきまきん"));
 }
 
 void TestAccessibility::listsOfferTheirColourAsText()
