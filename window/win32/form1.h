@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/win32/xpm.h"
+#include "window/xpm.h"
 
 #include <windows.h>
 

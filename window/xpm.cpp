@@ -1,10 +1,11 @@
-#include "window/win32/xpm.h"
+#include "window/xpm.h"
 
+#include <array>
 #include <charconv>
 #include <map>
 #include <string>
 
-namespace makimakin::win32 {
+namespace makimakin {
 
 namespace {
 
@@ -54,11 +55,8 @@ std::optional<std::uint32_t> ColourValue(std::string_view definition)
     return 0xFF000000U | rgb;
 }
 
-} // namespace
-
-std::optional<Pixels> DecodeXpm(std::string_view text)
+std::optional<Pixels> Decode(std::span<const std::string_view> strings)
 {
-    const std::vector<std::string_view> strings = QuotedStrings(text);
     if (strings.empty())
         return std::nullopt;
     std::string_view values = strings.front();
@@ -79,23 +77,57 @@ std::optional<Pixels> DecodeXpm(std::string_view text)
             return std::nullopt;
         palette[definition.substr(0, cpp)] = *colour;
     }
+    // One character a pixel, as the program's art has it: a table by that character, so that
+    // each pixel costs one look-up rather than a search.
+    std::array<std::uint32_t, 256> byCharacter{};
+    std::array<bool, 256> known{};
+    if (cpp == 1) {
+        for (const auto &[key, colour] : palette) {
+            byCharacter[static_cast<unsigned char>(key.front())] = colour;
+            known[static_cast<unsigned char>(key.front())] = true;
+        }
+    }
 
     Pixels image;
     image.width = *width;
     image.height = *height;
-    image.argb.reserve(std::size_t(*width) * std::size_t(*height));
+    image.argb.resize(std::size_t(*width) * std::size_t(*height));
+    std::uint32_t *pixel = image.argb.data();
     for (int y = 0; y < *height; ++y) {
         const std::string_view row = strings[1 + std::size_t(*colours) + std::size_t(y)];
         if (row.size() != std::size_t(*width) * cpp)
             return std::nullopt;
+        if (cpp == 1) {
+            for (const char character : row) {
+                const auto index = static_cast<unsigned char>(character);
+                if (!known[index])
+                    return std::nullopt;
+                *pixel++ = byCharacter[index];
+            }
+            continue;
+        }
         for (std::size_t x = 0; x < row.size(); x += cpp) {
             const auto found = palette.find(row.substr(x, cpp));
             if (found == palette.end())
                 return std::nullopt;
-            image.argb.push_back(found->second);
+            *pixel++ = found->second;
         }
     }
     return image;
 }
 
-} // namespace makimakin::win32
+} // namespace
+
+std::optional<Pixels> DecodeXpm(std::string_view text)
+{
+    const std::vector<std::string_view> strings = QuotedStrings(text);
+    return Decode(strings);
+}
+
+std::optional<Pixels> DecodeXpm(std::span<const char *const> strings)
+{
+    const std::vector<std::string_view> views(strings.begin(), strings.end());
+    return Decode(views);
+}
+
+} // namespace makimakin
