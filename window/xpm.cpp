@@ -55,6 +55,57 @@ std::optional<std::uint32_t> ColourValue(std::string_view definition)
     return 0xFF000000U | rgb;
 }
 
+// The colours by their keys. A key of one character, as the program's art has it, is looked
+// up in a table by that character, so that each pixel costs one look-up rather than a search.
+class Palette
+{
+public:
+    explicit Palette(std::size_t perPixel) : m_perPixel(perPixel) { }
+
+    // False for a definition that is not a colour this reader knows.
+    bool Add(std::string_view definition)
+    {
+        const auto colour = ColourValue(definition);
+        if (definition.size() < m_perPixel || !colour)
+            return false;
+        const std::string_view key = definition.substr(0, m_perPixel);
+        m_byKey[key] = *colour;
+        if (m_perPixel == 1) {
+            const auto index = static_cast<unsigned char>(key.front());
+            m_byCharacter[index] = *colour;
+            m_known[index] = true;
+        }
+        return true;
+    }
+
+    // The pixels of one row, in order; false where a pixel's key is not in the palette.
+    bool DecodeRow(std::string_view row, std::uint32_t *pixel) const
+    {
+        if (m_perPixel == 1) {
+            for (const char character : row) {
+                const auto index = static_cast<unsigned char>(character);
+                if (!m_known[index])
+                    return false;
+                *pixel++ = m_byCharacter[index];
+            }
+            return true;
+        }
+        for (std::size_t x = 0; x < row.size(); x += m_perPixel) {
+            const auto found = m_byKey.find(row.substr(x, m_perPixel));
+            if (found == m_byKey.end())
+                return false;
+            *pixel++ = found->second;
+        }
+        return true;
+    }
+
+private:
+    std::size_t m_perPixel;
+    std::map<std::string_view, std::uint32_t> m_byKey;
+    std::array<std::uint32_t, 256> m_byCharacter{};
+    std::array<bool, 256> m_known{};
+};
+
 std::optional<Pixels> Decode(std::span<const std::string_view> strings)
 {
     if (strings.empty())
@@ -68,50 +119,21 @@ std::optional<Pixels> Decode(std::span<const std::string_view> strings)
         || strings.size() != 1U + std::size_t(*colours) + std::size_t(*height))
         return std::nullopt;
 
-    const auto cpp = static_cast<std::size_t>(*perPixel);
-    std::map<std::string_view, std::uint32_t> palette;
+    Palette palette(static_cast<std::size_t>(*perPixel));
     for (int i = 0; i < *colours; ++i) {
-        const std::string_view definition = strings[1 + std::size_t(i)];
-        const auto colour = ColourValue(definition);
-        if (definition.size() < cpp || !colour)
+        if (!palette.Add(strings[1 + std::size_t(i)]))
             return std::nullopt;
-        palette[definition.substr(0, cpp)] = *colour;
-    }
-    // One character a pixel, as the program's art has it: a table by that character, so that
-    // each pixel costs one look-up rather than a search.
-    std::array<std::uint32_t, 256> byCharacter{};
-    std::array<bool, 256> known{};
-    if (cpp == 1) {
-        for (const auto &[key, colour] : palette) {
-            byCharacter[static_cast<unsigned char>(key.front())] = colour;
-            known[static_cast<unsigned char>(key.front())] = true;
-        }
     }
 
     Pixels image;
     image.width = *width;
     image.height = *height;
     image.argb.resize(std::size_t(*width) * std::size_t(*height));
-    std::uint32_t *pixel = image.argb.data();
     for (int y = 0; y < *height; ++y) {
         const std::string_view row = strings[1 + std::size_t(*colours) + std::size_t(y)];
-        if (row.size() != std::size_t(*width) * cpp)
+        if (row.size() != std::size_t(*width) * std::size_t(*perPixel)
+            || !palette.DecodeRow(row, image.argb.data() + std::size_t(y) * std::size_t(*width)))
             return std::nullopt;
-        if (cpp == 1) {
-            for (const char character : row) {
-                const auto index = static_cast<unsigned char>(character);
-                if (!known[index])
-                    return std::nullopt;
-                *pixel++ = byCharacter[index];
-            }
-            continue;
-        }
-        for (std::size_t x = 0; x < row.size(); x += cpp) {
-            const auto found = palette.find(row.substr(x, cpp));
-            if (found == palette.end())
-                return std::nullopt;
-            *pixel++ = found->second;
-        }
     }
     return image;
 }

@@ -24,7 +24,7 @@ QPixmap PixmapFromXpm(std::span<const char *const> xpm)
         return {};
     // The pixmap's own format, in a buffer of its own: the decoded pixels go with this call.
     QImage image = QImage(reinterpret_cast<const uchar *>(pixels->argb.data()), pixels->width,
-                          pixels->height, pixels->width * 4, QImage::Format_ARGB32)
+                          pixels->height, qsizetype(pixels->width) * 4, QImage::Format_ARGB32)
                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return QPixmap::fromImage(std::move(image));
 }

@@ -49,7 +49,7 @@ private:
     {
         if (!m_loaded) {
             m_loaded = true;
-            const QStyle *style = m_style ? m_style.data() : QApplication::style();
+            const QStyle *style = m_style != nullptr ? m_style.data() : QApplication::style();
             m_icon = style->standardIcon(m_which);
         }
         return m_icon;
