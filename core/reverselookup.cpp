@@ -1,0 +1,325 @@
+#include "core/reverselookup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace makimakin {
+
+namespace {
+
+// The next code point of UTF-8 text, and how many bytes it took; a malformed byte is
+// taken alone, as a code point no rule below maps.
+std::pair<char32_t, std::size_t> NextCodePoint(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text.front());
+    std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6     ? 2
+            : (lead >> 4) == 0xE     ? 3
+            : (lead >> 3) == 0x1E    ? 4
+                                     : 0;
+    if (length == 0 || length > text.size())
+        return { 0xFFFD, 1 };
+    if (length == 1)
+        return { lead, 1 };
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next >> 6) != 0x2)
+            return { 0xFFFD, 1 };
+        code = (code << 6) | (next & 0x3F);
+    }
+    return { code, length };
+}
+
+// The text with what a Japanese input method types full-width made ASCII, every kind of
+// space a plain space, and both micro signs "u"; anything else as it was.
+std::string Folded(std::string_view text)
+{
+    std::string folded;
+    while (!text.empty()) {
+        const auto [code, length] = NextCodePoint(text);
+        if (code >= U'\uFF01' && code <= U'\uFF5E') // full-width ASCII
+            folded += static_cast<char>(code - 0xFEE0);
+        else if (code == U'\u3000' || code == U'\t')
+            folded += ' ';
+        else if (code == U'\u03BC' || code == U'\u00B5')
+            folded += 'u';
+        else if (code == U'\u2212')
+            folded += '-';
+        else
+            folded.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return folded;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+bool AllDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), IsDigit);
+}
+
+// The number's whole and fractional digits. (cppcheck misses their use through an optional.)
+struct Number
+{
+    // cppcheck-suppress unusedStructMember
+    std::string whole;
+    // cppcheck-suppress unusedStructMember
+    std::string fraction;
+};
+
+// "4R7", "R47", "47R": R stands where the decimal point would.
+std::optional<Number> ReadRNotation(std::string_view text)
+{
+    const std::size_t r = text.find_first_of("Rr");
+    if (r == std::string_view::npos || text.find_first_of("Rr", r + 1) != std::string_view::npos)
+        return std::nullopt;
+    const std::string_view whole = text.substr(0, r);
+    const std::string_view fraction = text.substr(r + 1);
+    if (!AllDigits(whole) || !AllDigits(fraction) || whole.size() + fraction.size() == 0)
+        return std::nullopt;
+    return Number{ std::string(whole), std::string(fraction) };
+}
+
+// "1,000" or "1,000.5" with the locale's grouping separator: groups of three after the first.
+std::optional<Number> ReadGrouped(std::string_view text, std::string_view grouping,
+                                  std::string_view decimal)
+{
+    if (grouping.empty() || text.find(grouping) == std::string_view::npos)
+        return std::nullopt;
+    std::string_view fraction;
+    for (const std::string_view point : { decimal, std::string_view(".") }) {
+        if (point.empty() || point == grouping)
+            continue;
+        if (const std::size_t at = text.find(point); at != std::string_view::npos) {
+            fraction = text.substr(at + point.size());
+            text = text.substr(0, at);
+            if (fraction.empty() || !AllDigits(fraction))
+                return std::nullopt;
+            break;
+        }
+    }
+    std::string whole;
+    std::size_t group = 0;
+    while (true) {
+        const std::size_t at = text.find(grouping);
+        const std::string_view digits = text.substr(0, at);
+        const bool first = group == 0;
+        if (!AllDigits(digits)
+            || (first ? digits.empty() || digits.size() > 3 : digits.size() != 3))
+            return std::nullopt;
+        whole += digits;
+        ++group;
+        if (at == std::string_view::npos)
+            break;
+        text.remove_prefix(at + grouping.size());
+    }
+    return Number{ whole, std::string(fraction) };
+}
+
+// "4.7", "4,7" where the locale writes so, ".47", "47".
+std::optional<Number> ReadDecimal(std::string_view text, std::string_view decimal)
+{
+    std::size_t at = std::string_view::npos;
+    std::size_t pointSize = 0;
+    for (const std::string_view point : { std::string_view("."), decimal }) {
+        if (point.empty())
+            continue;
+        if (const std::size_t found = text.find(point); found != std::string_view::npos) {
+            if (at != std::string_view::npos && found != at)
+                return std::nullopt; // two points
+            at = found;
+            pointSize = point.size();
+        }
+    }
+    const std::string_view whole = text.substr(0, at);
+    const std::string_view fraction
+            = at == std::string_view::npos ? std::string_view() : text.substr(at + pointSize);
+    if (!AllDigits(whole) || !AllDigits(fraction) || whole.size() + fraction.size() == 0)
+        return std::nullopt;
+    return Number{ std::string(whole), std::string(fraction) };
+}
+
+// The power of ten a unit stands for, in microhenries.
+std::optional<int> UnitExponent(std::string_view unit)
+{
+    if (unit.empty())
+        return 0;
+    if (unit == "H" || unit == "h")
+        return 6;
+    const char prefix = unit.front();
+    const std::string_view rest = unit.substr(1);
+    if (!rest.empty() && rest != "H" && rest != "h")
+        return std::nullopt;
+    switch (prefix) {
+    case 'u':
+        return 0;
+    case 'm':
+        return 3;
+    case 'n':
+        return -3;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Zero: no digits. Anything else: no leading or trailing zeros.
+TypedValue Normalised(std::string digits, int exponent)
+{
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exponent;
+    }
+    return digits.empty() ? TypedValue{} : TypedValue{ digits, exponent };
+}
+
+// -1, 0 or 1 as a is less than, equal to or greater than b; exactly.
+int Compare(const TypedValue &a, const TypedValue &b)
+{
+    if (a.digits.empty() || b.digits.empty())
+        return a.digits.empty() == b.digits.empty() ? 0 : a.digits.empty() ? -1 : 1;
+    const long magnitudeA = long(a.digits.size()) + a.exponent;
+    const long magnitudeB = long(b.digits.size()) + b.exponent;
+    if (magnitudeA != magnitudeB)
+        return magnitudeA < magnitudeB ? -1 : 1;
+    const std::size_t length = std::max(a.digits.size(), b.digits.size());
+    std::string paddedA = a.digits;
+    std::string paddedB = b.digits;
+    paddedA.resize(length, '0');
+    paddedB.resize(length, '0');
+    return paddedA == paddedB ? 0 : paddedA < paddedB ? -1 : 1;
+}
+
+const BandColourEntry &DigitColour(int digit)
+{
+    return *std::find_if(ColourTable.begin(), ColourTable.end(),
+                         [digit](const BandColourEntry &entry) { return entry.digit == digit; });
+}
+
+// The colour whose multiplier is ten to this power, if the third mark has one.
+const BandColourEntry *MultiplierColour(int power)
+{
+    const auto found = std::find_if(ColourTable.begin(), ColourTable.end(),
+                                    [power](const BandColourEntry &entry) {
+                                        return std::lround(std::log10(entry.multiplier)) == power;
+                                    });
+    return found != ColourTable.end() ? &*found : nullptr;
+}
+
+// A choice of two digits and a multiplier, if the marks have it.
+std::optional<ColourChoice> Choice(int number, int power)
+{
+    const BandColourEntry *multiplier = MultiplierColour(power);
+    if (number < 0 || number > 99 || multiplier == nullptr)
+        return std::nullopt;
+    return ColourChoice{ DigitColour(number / 10).colour, DigitColour(number % 10).colour,
+                         multiplier->colour };
+}
+
+double ValueOf(const ColourChoice &choice)
+{
+    const auto &table = ColourTable;
+    const double number = *table[std::size_t(choice.first)].digit * 10
+            + *table[std::size_t(choice.second)].digit;
+    return number * table[std::size_t(choice.multiplier)].multiplier;
+}
+
+} // namespace
+
+std::optional<TypedValue> ReadInductance(std::string_view typed, const NumberSeparators &separators)
+{
+    const std::string folded = Folded(typed);
+    const std::string decimal = Folded(separators.decimal);
+    const std::string grouping = Folded(separators.grouping);
+    const std::string_view text = Trimmed(folded);
+
+    // The number runs up to the first character that cannot be in one.
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::string_view rest = text.substr(end);
+        if (IsDigit(rest.front()) || rest.front() == '.' || rest.front() == 'R'
+            || rest.front() == 'r')
+            ++end;
+        else if (!decimal.empty() && rest.substr(0, decimal.size()) == decimal)
+            end += decimal.size();
+        else if (!grouping.empty() && rest.substr(0, grouping.size()) == grouping)
+            end += grouping.size();
+        else
+            break;
+    }
+    const std::string_view numberText = text.substr(0, end);
+    const auto power = UnitExponent(Trimmed(text.substr(end)));
+    if (numberText.empty() || !power)
+        return std::nullopt;
+
+    std::optional<Number> number = ReadRNotation(numberText);
+    if (!number)
+        number = ReadGrouped(numberText, grouping, decimal);
+    if (!number)
+        number = ReadDecimal(numberText, decimal);
+    if (!number)
+        return std::nullopt;
+    return Normalised(number->whole + number->fraction,
+                      *power - static_cast<int>(number->fraction.size()));
+}
+
+ColourLookup ColoursOfValue(const TypedValue &value)
+{
+    if (value.digits.empty())
+        return *Choice(0, 0);
+    // Two significant digits at most; a one-digit value is tried as a two-digit number first,
+    // so that the first mark is not black where it need not be.
+    if (value.digits.size() <= 2) {
+        const int digits = std::stoi(value.digits);
+        if (digits < 10) {
+            if (const auto choice = Choice(digits * 10, value.exponent - 1))
+                return *choice;
+        }
+        if (const auto choice = Choice(digits, value.exponent))
+            return *choice;
+    }
+
+    NotStatable nearest;
+    std::optional<TypedValue> below;
+    std::optional<TypedValue> above;
+    for (int number = 0; number <= 99; ++number) {
+        for (const BandColourEntry &entry : ColourTable) {
+            const int power = static_cast<int>(std::lround(std::log10(entry.multiplier)));
+            const TypedValue statable = Normalised(std::to_string(number), power);
+            const int order = Compare(statable, value);
+            const ColourChoice choice = *Choice(number, power);
+            if (order < 0 && (!below || Compare(statable, *below) > 0)) {
+                below = statable;
+                nearest.below = ValueOf(choice);
+            } else if (order > 0 && (!above || Compare(statable, *above) < 0)) {
+                above = statable;
+                nearest.above = ValueOf(choice);
+            }
+        }
+    }
+    return nearest;
+}
+
+BandSelection SelectionOf(const ColourChoice &choice)
+{
+    const auto name
+            = [](BandColour colour) { return std::string(ColourTable[std::size_t(colour)].name); };
+    return { name(choice.first), name(choice.second), name(choice.multiplier) };
+}
+
+} // namespace makimakin
