@@ -1,6 +1,7 @@
 #include "core/reverselookup.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -29,6 +30,10 @@ std::pair<char32_t, std::size_t> NextCodePoint(std::string_view text)
             return { 0xFFFD, 1 };
         code = (code << 6) | (next & 0x3F);
     }
+    // An overlong form, a surrogate or a value past Unicode is no character either.
+    constexpr std::array<char32_t, 5> Smallest{ 0, 0, 0x80, 0x800, 0x10000 };
+    if (code < Smallest[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        return { 0xFFFD, 1 };
     return { code, length };
 }
 
@@ -119,8 +124,10 @@ std::optional<Number> ReadGrouped(std::string_view text, std::string_view groupi
         const std::size_t at = text.find(grouping);
         const std::string_view digits = text.substr(0, at);
         const bool first = group == 0;
+        // A first group of "0" is a decimal point misread: "0.500" is a half.
         if (!AllDigits(digits)
-            || (first ? digits.empty() || digits.size() > 3 : digits.size() != 3))
+            || (first ? digits.empty() || digits.size() > 3 || digits.front() == '0'
+                      : digits.size() != 3))
             return std::nullopt;
         whole += digits;
         ++group;

@@ -87,7 +87,7 @@ zcat "$work/root/usr/share/doc/makimakin/changelog.gz" | cmp - "$source_dir/CHAN
     fail "changelog.gz is not CHANGELOG"
 zcat "$work/root/usr/share/man/man1/makimakin.1.gz" | cmp - "$source_dir/app/makimakin.1" ||
     fail "makimakin.1.gz is not app/makimakin.1"
-man -l "$work/root/usr/share/man/man1/makimakin.1.gz" 2>&1 | grep -q '^NAME' ||
+man -l "$work/root/usr/share/man/man1/makimakin.1.gz" 2>&1 | grep '^NAME' >/dev/null ||
     fail "man cannot show the manual page"
 
 echo "== the installed program"

@@ -15,6 +15,7 @@ class TestReverseLookup : public QObject
 private slots:
     void reading_data();
     void reading();
+    void malformedText();
     void lookup_data();
     void lookup();
     void roundTrip_data();
@@ -64,6 +65,9 @@ void TestReverseLookup::reading_data()
     QTest::newRow("full stop in German too") << "4.7" << true << "47e-1";
     QTest::newRow("grouped thousands") << "1,000H" << false << "1e9";
     QTest::newRow("grouped thousands, German") << "99.000H" << true << "99e9";
+    QTest::newRow("German: a point and three digits group thousands") << "2.200m" << true << "22e5";
+    QTest::newRow("German: but not after a zero") << "0.500" << true << "5e-1";
+    QTest::newRow("Japanese: a comma after a zero is no group") << "0,500" << false << "-";
     QTest::newRow("leading and trailing zeros") << "0010.00" << false << "1e1";
     QTest::newRow("zero") << "0" << false << "e0";
     QTest::newRow("point first") << ".47" << false << "47e-2";
@@ -89,6 +93,24 @@ void TestReverseLookup::reading()
     QFETCH(bool, german);
     QFETCH(QString, expected);
     QCOMPARE(Shown(ReadInductance(typed.toStdString(), german ? German : Japanese)), expected);
+}
+
+// Bytes that are not UTF-8 are no characters: not even when they spell one in a form that
+// UTF-8 forbids, such as a full-width full stop in four bytes.
+void TestReverseLookup::malformedText()
+{
+    for (const std::string_view typed :
+         { std::string_view("4\xF0\x8F\xBC\x8E"
+                            "7"),
+           std::string_view("4\xED\xA0\x80"
+                            "7"),
+           std::string_view("47\xFF"), std::string_view("\xEF\xBC") })
+        QVERIFY(!ReadInductance(typed, Japanese).has_value());
+    // The same full stop written as UTF-8 writes it is one.
+    QVERIFY(ReadInductance("4\xEF\xBC\x8E"
+                           "7",
+                           Japanese)
+                    .has_value());
 }
 
 void TestReverseLookup::lookup_data()

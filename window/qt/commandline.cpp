@@ -21,6 +21,8 @@ struct QtOption
     std::string_view help;
     // Whether --help names it at all: Qt takes some that are seldom given by hand.
     bool named = true;
+    // Whether Qt also reads it joined to its value ("-style=fusion").
+    bool joinable = false;
 };
 
 // The options QGuiApplication and QApplication take themselves and remove from the
@@ -28,7 +30,7 @@ struct QtOption
 constexpr std::array QtOptions{
     QtOption{ "platform", "NAME[:OPTIONS]", "the platform: xcb, wayland, offscreen, vnc, ..." },
     QtOption{ "display", "DISPLAY", "the X display to use" },
-    QtOption{ "style", "STYLE", "the widget style" },
+    QtOption{ "style", "STYLE", "the widget style", true, true },
     QtOption{ "reverse", "", "lay the window out from right to left" },
     QtOption{ "platformpluginpath", "PATH", "" },
     QtOption{ "platformtheme", "THEME", "" },
@@ -38,13 +40,13 @@ constexpr std::array QtOptions{
     QtOption{ "qwindowtitle", "TITLE", "" },
     QtOption{ "session", "SESSION", "" },
     QtOption{ "geometry", "GEOMETRY", "" },
-    QtOption{ "stylesheet", "FILE", "" },
+    QtOption{ "stylesheet", "FILE", "", true, true },
     QtOption{ "widgetcount", "", "" },
     QtOption{ "title", "TITLE", "", false },
     QtOption{ "icon", "ICON", "", false },
     QtOption{ "name", "NAME", "", false },
     QtOption{ "visual", "VISUAL", "", false },
-    QtOption{ "qmljsdebugger", "PORT", "", false },
+    QtOption{ "qmljsdebugger", "PORT", "", false, true },
     QtOption{ "testability", "", "", false },
     QtOption{ "nograb", "", "", false },
     QtOption{ "dograb", "", "", false },
@@ -67,6 +69,31 @@ QString AsWritten(const QStringList &arguments, const QString &name)
             return argument;
     }
     return name;
+}
+
+// Qt reads most of its options only as two words: "-platform=vnc" would pass the parser and
+// then be ignored by Qt. What to say of the first such argument; empty where there is none.
+QString JoinedToItsValue(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--"))
+            break;
+        const qsizetype equals = argument.indexOf(u'=');
+        if (!argument.startsWith(u'-') || equals < 0)
+            continue;
+        const QString written = argument.left(equals);
+        QString name = written;
+        while (name.startsWith(u'-'))
+            name.remove(0, 1);
+        const bool twoWordsOnly = std::any_of(
+                QtOptions.begin(), QtOptions.end(), [&name](const QtOption &option) {
+                    return !option.value.empty() && !option.joinable && Latin1(option.name) == name;
+                });
+        if (twoWordsOnly)
+            return QStringLiteral("write '%1 %2', not '%3'")
+                    .arg(written, argument.mid(equals + 1), argument);
+    }
+    return {};
 }
 
 } // namespace
@@ -106,6 +133,9 @@ CommandLine ParseCommandLine(int argc, const char *const *argv)
                                     + line + tryHelp)
                                     .toStdString() };
     };
+
+    if (const QString joined = JoinedToItsValue(arguments); !joined.isEmpty())
+        return refuse(joined);
 
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();

@@ -26,11 +26,6 @@ public:
     {
         return Icon().pixmap(size, mode, state);
     }
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override
-    {
-        return Icon().pixmap(size, scale, mode, state);
-    }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return Icon().actualSize(size, mode, state);

@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -141,6 +143,10 @@ void TestForm1::cleanup()
 // every installed image-format plugin first. The menu bar's extension button asks for one.
 void TestForm1::startLoadsNoImagePlugins()
 {
+    const QDir installed(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                         + QStringLiteral("/imageformats"));
+    if (installed.entryList(QDir::Files).isEmpty())
+        QSKIP("no image-format plugin is installed, so none could be loaded");
     QFile maps(QStringLiteral("/proc/self/maps"));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();

@@ -78,6 +78,10 @@ void TestStartup::startup_data()
     QTest::newRow("an argument the program does not take")
             << QStringList() << QStringList{ "inductor.txt" } << 2 << ""
             << "makimakin: unexpected argument 'inductor.txt'; see 'makimakin --help'\n";
+    QTest::newRow("a Qt option joined to its value, which Qt would not see")
+            << QStringList() << QStringList{ "--platform=offscreen" } << 2 << ""
+            << "makimakin: write '--platform offscreen', not '--platform=offscreen'; see "
+               "'makimakin --help'\n";
     QTest::newRow("a Qt option without its value")
             << QStringList() << QStringList{ "-platform" } << 2 << ""
             << "makimakin: missing value after '-platform'; see 'makimakin --help'\n";
@@ -143,8 +147,9 @@ void TestStartup::startup()
         if (vncPort != 0)
             QVERIFY2(ServesVnc(vncPort, program), "no VNC server answered");
         // Still there: the window is open on that platform, not refused for want of a display.
-        QVERIFY2(!program.waitForFinished(2000), program.readAllStandardError().constData());
+        const bool ended = program.waitForFinished(2000);
         const QString errors = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(!ended, qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String("display")), qPrintable(errors));
         program.terminate();
         QVERIFY(program.waitForFinished(10000));
@@ -191,7 +196,10 @@ void TestStartup::manualNamesEveryOption()
     for (const QString &name : std::as_const(options)) {
         QString roff = name;
         roff.replace(u'-', QLatin1String("\\-"));
-        QVERIFY2(page.contains(roff), qPrintable(name));
+        // The whole option: -style is not found in -stylesheet.
+        const QRegularExpression written(QRegularExpression::escape(roff)
+                                         + QStringLiteral("(?![a-z])"));
+        QVERIFY2(page.contains(written), qPrintable(name));
     }
 }
 
