@@ -218,13 +218,18 @@ const BandColourEntry &DigitColour(int digit)
                          [digit](const BandColourEntry &entry) { return entry.digit == digit; });
 }
 
+// The power of ten a colour's multiplier is.
+int PowerOf(const BandColourEntry &entry)
+{
+    return static_cast<int>(std::lround(std::log10(entry.multiplier)));
+}
+
 // The colour whose multiplier is ten to this power, if the third mark has one.
 const BandColourEntry *MultiplierColour(int power)
 {
-    const auto found = std::find_if(ColourTable.begin(), ColourTable.end(),
-                                    [power](const BandColourEntry &entry) {
-                                        return std::lround(std::log10(entry.multiplier)) == power;
-                                    });
+    const auto found = std::find_if(
+            ColourTable.begin(), ColourTable.end(),
+            [power](const BandColourEntry &entry) { return PowerOf(entry) == power; });
     return found != ColourTable.end() ? &*found : nullptr;
 }
 
@@ -236,14 +241,6 @@ std::optional<ColourChoice> Choice(int number, int power)
         return std::nullopt;
     return ColourChoice{ DigitColour(number / 10).colour, DigitColour(number % 10).colour,
                          multiplier->colour };
-}
-
-double ValueOf(const ColourChoice &choice)
-{
-    const auto &table = ColourTable;
-    const double number = *table[std::size_t(choice.first)].digit * 10
-            + *table[std::size_t(choice.second)].digit;
-    return number * table[std::size_t(choice.multiplier)].multiplier;
 }
 
 } // namespace
@@ -306,16 +303,16 @@ ColourLookup ColoursOfValue(const TypedValue &value)
     std::optional<TypedValue> above;
     for (int number = 0; number <= 99; ++number) {
         for (const BandColourEntry &entry : ColourTable) {
-            const int power = static_cast<int>(std::lround(std::log10(entry.multiplier)));
-            const TypedValue statable = Normalised(std::to_string(number), power);
+            const TypedValue statable = Normalised(std::to_string(number), PowerOf(entry));
             const int order = Compare(statable, value);
-            const ColourChoice choice = *Choice(number, power);
+            // In microhenries as the evaluation computes them.
+            const double microhenries = number * entry.multiplier;
             if (order < 0 && (!below || Compare(statable, *below) > 0)) {
                 below = statable;
-                nearest.below = ValueOf(choice);
+                nearest.below = microhenries;
             } else if (order > 0 && (!above || Compare(statable, *above) < 0)) {
                 above = statable;
-                nearest.above = ValueOf(choice);
+                nearest.above = microhenries;
             }
         }
     }

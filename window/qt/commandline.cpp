@@ -58,17 +58,22 @@ QString Latin1(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// An option's name as written, without its dashes.
+QString WithoutDashes(QString written)
+{
+    while (written.startsWith(u'-'))
+        written.remove(0, 1);
+    return written;
+}
+
 // The argument as the user wrote it that carries the option of this name.
 QString AsWritten(const QStringList &arguments, const QString &name)
 {
-    for (const QString &argument : arguments) {
-        QString bare = argument;
-        while (bare.startsWith(u'-'))
-            bare.remove(0, 1);
-        if (bare.section(u'=', 0, 0) == name)
-            return argument;
-    }
-    return name;
+    const auto found
+            = std::find_if(arguments.begin(), arguments.end(), [&name](const QString &argument) {
+                  return WithoutDashes(argument).section(u'=', 0, 0) == name;
+              });
+    return found != arguments.end() ? *found : name;
 }
 
 // Qt reads most of its options only as two words: "-platform=vnc" would pass the parser and
@@ -82,9 +87,7 @@ QString JoinedToItsValue(const QStringList &arguments)
         if (!argument.startsWith(u'-') || equals < 0)
             continue;
         const QString written = argument.left(equals);
-        QString name = written;
-        while (name.startsWith(u'-'))
-            name.remove(0, 1);
+        const QString name = WithoutDashes(written);
         const bool twoWordsOnly = std::any_of(
                 QtOptions.begin(), QtOptions.end(), [&name](const QtOption &option) {
                     return !option.value.empty() && !option.joinable && Latin1(option.name) == name;
@@ -109,8 +112,6 @@ CommandLine ParseCommandLine(int argc, const char *const *argv)
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    if (arguments.isEmpty())
-        arguments.append(QString::fromLatin1(identity::Executable));
 
     QCommandLineParser parser;
     // Qt's options are written with one dash (-platform), as X programs' always were.
@@ -126,12 +127,11 @@ CommandLine ParseCommandLine(int argc, const char *const *argv)
     }
 
     const auto refuse = [](const QString &line) {
-        const QString tryHelp = QStringLiteral("; see '%1 --help'")
-                                        .arg(QString::fromLatin1(identity::Executable));
-        return CommandLine{ CommandLine::Action::Refuse,
-                            QString(QString::fromLatin1(identity::Executable) + QStringLiteral(": ")
-                                    + line + tryHelp)
-                                    .toStdString() };
+        const QString executable = QString::fromLatin1(identity::Executable);
+        return CommandLine{
+            CommandLine::Action::Refuse,
+            QStringLiteral("%1: %2; see '%1 --help'").arg(executable, line).toStdString()
+        };
     };
 
     if (const QString joined = JoinedToItsValue(arguments); !joined.isEmpty())
