@@ -41,6 +41,14 @@ inline constexpr TwipsLine Line1{ 480, 480, 600, 840 };
 inline constexpr TwipsLine Line2{ 1680, 480, 960, 840 };
 inline constexpr TwipsLine Line3{ 1560, 1200, 1320, 1080 };
 
+// The 逆引き box: its client area, and in it the hint above the field and the two buttons.
+inline constexpr int ReverseBoxWidth = 4320;
+inline constexpr int ReverseBoxHeight = 1455;
+inline constexpr TwipsRect ReverseHint{ 120, 120, 4080, 255 };
+inline constexpr TwipsRect ReverseField{ 120, 435, 4080, 330 };
+inline constexpr TwipsRect ReverseOk{ 1920, 960, 1080, 375 };
+inline constexpr TwipsRect ReverseCancel{ 3120, 960, 1080, 375 };
+
 // The Japanese proportional Gothic face the button and the result field ask for, in UTF-8.
 inline constexpr std::string_view GothicFamily = "ＭＳ Ｐゴシック";
 inline constexpr int JapaneseCharset = 128;

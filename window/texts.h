@@ -28,6 +28,20 @@ inline std::string AboutText()
             + std::string(AboutAuthorLine);
 }
 
+// 逆引き: from a value to its colours. The same caption names the command and its box.
+inline constexpr std::string_view ReverseCaption = "逆引き";
+inline constexpr std::string_view ReverseHint = "例：47（μＨ）、4.7μ、4R7、2.2m、470n";
+inline constexpr std::string_view ReverseFieldName = "インダクタンスの値";
+inline constexpr std::string_view OkCaption = "OK";
+inline constexpr std::string_view CancelCaption = "キャンセル";
+// The first line of the box for a value the marks cannot state; the second names the
+// nearest values they can, as the result field writes them, joined by the separator.
+inline constexpr std::string_view NotStatableLine = "3つの印では表せない値です。";
+inline constexpr std::string_view NearestLead = "近い値：";
+inline constexpr std::string_view NearestSeparator = "、";
+// The box for text that is not a value; its second line is the hint.
+inline constexpr std::string_view UnreadableLine = "数値と単位を入力して下さい。";
+
 // For screen readers.
 inline constexpr std::string_view Combo1Name = "1番目の印の色（第1数字）";
 inline constexpr std::string_view Combo2Name = "2番目の印の色（第2数字）";
@@ -37,8 +51,9 @@ inline constexpr std::string_view Combo2Description = "図の上辺、右の印�
 inline constexpr std::string_view Combo3Description = "図の右辺の印の色を選びます。";
 inline constexpr std::string_view Picture1Name = "コイルの図";
 inline constexpr std::string_view Picture1Description
-        = "カラーコードの3つの印と、それぞれの色を選ぶリストがあります。";
+        = "カラーコードの3つの印と、それぞれの色を選ぶリストがあります。印は選んだ色で塗られます。";
 inline constexpr std::string_view Command1Description = "選んだ色からインダクタンスを計算します。";
+inline constexpr std::string_view ReverseDescription = "値を入力すると、その値を表す3つの色を選びます。";
 // What a list says of itself while no colour is chosen in it.
 inline constexpr std::string_view NoColourChosen = "未選択";
 inline constexpr std::string_view ResultFieldName = "計算結果";

@@ -2,6 +2,7 @@
 // out, so that the page needs nothing of emscripten beyond ccall.
 
 #include "core/evaluation.h"
+#include "window/reverselookup.h"
 
 #include <string>
 #include <variant>
@@ -20,6 +21,26 @@ __attribute__((used)) const char *makimakin_evaluate(const char *first, const ch
             { first, second, multiplier }, { decimalSeparator, groupingSeparator });
     const auto *result = std::get_if<makimakin::Result>(&outcome);
     text = result ? result->text : std::string();
+    return text.c_str();
+}
+}
+
+extern "C" {
+
+// The 逆引き command's answer to a typed text, with the browser's separators: "=" and the
+// three list texts separated by tabs, or "!" and the box's text, its lines separated by a
+// carriage return. The text stays valid until the next call.
+__attribute__((used)) const char *makimakin_reverse_lookup(const char *typed,
+                                                           const char *decimalSeparator,
+                                                           const char *groupingSeparator)
+{
+    static std::string text;
+    const makimakin::ReverseLookupAnswer answer
+            = makimakin::ReverseLookUp(typed, { decimalSeparator, groupingSeparator });
+    if (const auto *selection = std::get_if<makimakin::BandSelection>(&answer))
+        text = '=' + selection->first + '\t' + selection->second + '\t' + selection->multiplier;
+    else
+        text = '!' + std::get<makimakin::ReverseLookupMessage>(answer).text;
     return text.c_str();
 }
 }
