@@ -10,8 +10,11 @@
 #include "window/qt/images.h"
 #include "window/qt/picturebox.h"
 #include "window/qt/placement.h"
+#include "window/qt/reverselookupbox.h"
 #include "window/qt/style.h"
 #include "window/qt/unicode.h"
+#include "window/drawing.h"
+#include "window/reverselookup.h"
 #include "window/texts.h"
 
 #include <QAction>
@@ -81,6 +84,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     m_menuBar = new QMenuBar(this);
     ver = m_menuBar->addAction(FromUtf8(texts::VerCaption));
     ver->setObjectName(QStringLiteral("ver"));
+    reverse = m_menuBar->addAction(FromUtf8(texts::ReverseCaption));
+    reverse->setObjectName(QStringLiteral("reverse"));
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
@@ -142,6 +147,13 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     // is handled, and a box opened inside that would leave the menu bar holding it after the
     // box closes.
     connect(ver, &QAction::triggered, this, &Form1::ver_Click, Qt::QueuedConnection);
+    connect(reverse, &QAction::triggered, this, &Form1::reverse_Click, Qt::QueuedConnection);
+    // Each mark shows its list's colour as soon as it is chosen.
+    for (std::size_t mark = 0; const QComboBox *list : { Combo1, Combo2, Combo3 }) {
+        connect(list, &QComboBox::currentIndexChanged, this,
+                [this, mark, list] { PaintMark(mark, list); });
+        ++mark;
+    }
 
     // The client area has its fixed size below the menu bar, however high that is; the frame
     // stays resizable (except on Wayland), and resizing moves nothing.
@@ -172,6 +184,11 @@ QString Form1::AboutTitle()
 QString Form1::AboutText()
 {
     return QString::fromStdString(texts::AboutText());
+}
+
+QString Form1::ReverseLookupTitle()
+{
+    return FromUtf8(texts::ReverseCaption);
 }
 
 BandSelection Form1::CurrentSelection() const
@@ -230,6 +247,33 @@ void Form1::ver_Click()
     ShowAboutBox();
 }
 
+void Form1::reverse_Click()
+{
+    ReverseLookupBox box(this);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    const ReverseLookupAnswer answer = ReverseLookUp(ToUtf8(box.typedText()), LocaleSeparators());
+    const auto *selection = std::get_if<BandSelection>(&answer);
+    if (!selection) {
+        ShowReverseLookupMessage(FromUtf8(std::get<ReverseLookupMessage>(answer).text));
+        return;
+    }
+    const auto choose = [](QComboBox *list, const std::string &text) {
+        list->setCurrentIndex(list->findData(FromUtf8(text)));
+    };
+    choose(Combo1, selection->first);
+    choose(Combo2, selection->second);
+    choose(Combo3, selection->multiplier);
+    // The result as 計算 shows it, by the same way.
+    Command1_Click();
+}
+
+void Form1::PaintMark(std::size_t mark, const QComboBox *list)
+{
+    const layout::Rgb colour = drawing::MarkColour(ToUtf8(list->currentData().toString()));
+    Picture1->setMarkColour(mark, QColor(colour.red, colour.green, colour.blue));
+}
+
 namespace {
 
 void ShowMessage(QWidget *owner, QMessageBox::Icon icon, const QString &title, const QString &text)
@@ -249,4 +293,9 @@ void Form1::ShowMissingSelectionWarning()
 void Form1::ShowAboutBox()
 {
     ShowMessage(this, QMessageBox::Information, AboutTitle(), AboutText());
+}
+
+void Form1::ShowReverseLookupMessage(const QString &text)
+{
+    ShowMessage(this, QMessageBox::Information, ReverseLookupTitle(), text);
 }

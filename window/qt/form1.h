@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <cstddef>
+
 class Announcer;
 class QAction;
 class QComboBox;
@@ -29,6 +31,7 @@ public:
     static QString MissingSelectionText();
     static QString AboutTitle();
     static QString AboutText();
+    static QString ReverseLookupTitle();
 
     // The menu bar, and the client area below it that holds the controls.
     QMenuBar *menuBar() const { return m_menuBar; }
@@ -37,6 +40,7 @@ public:
 public slots:
     void Command1_Click();
     void ver_Click();
+    void reverse_Click();
 
 private:
     void DescribeForScreenReaders();
@@ -44,6 +48,8 @@ private:
     void ShowResult(const QString &text);
     void ShowMissingSelectionWarning();
     void ShowAboutBox();
+    void ShowReverseLookupMessage(const QString &text);
+    void PaintMark(std::size_t mark, const QComboBox *list);
 
     QLabel *Label2 = nullptr;
     PictureBox *Picture1 = nullptr;
@@ -53,6 +59,7 @@ private:
     QPushButton *Command1 = nullptr;
     QLabel *Label1 = nullptr;
     QAction *ver = nullptr;
+    QAction *reverse = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QWidget *m_client = nullptr;
     Announcer *announcer = nullptr; // what screen readers are told without moving the focus

@@ -1,5 +1,6 @@
 #include "window/qt/form1.h"
 #include "window/qt/picturebox.h"
+#include "window/drawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -101,6 +103,9 @@ private slots:
     void instructionFits();
     void colours();
     void drawingAndLines();
+    void marks_data();
+    void marks();
+    void drawingScaled();
     void icon();
     void tabOrder();
 
@@ -110,6 +115,8 @@ private slots:
     void missingSelection_data();
     void missingSelection();
     void aboutBox();
+    void reverseLookup_data();
+    void reverseLookup();
 
 private:
     template<typename T> T *control(const char *name) const
@@ -260,13 +267,17 @@ void TestForm1::frameAndMenu()
     QVERIFY(flags & Qt::WindowTitleHint);
     QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); // resizable
 
-    // One command on the bar itself, in half-width katakana.
+    // Two commands on the bar itself, the About box first, in half-width katakana, so that
+    // Alt then Return still opens it.
     const QList<QAction *> actions = m_form->menuBar()->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.first()->objectName(), QStringLiteral("ver"));
     QCOMPARE(actions.first()->text(),
              QString::fromUtf16(u"\uFF8A\uFF9E\uFF70\uFF7C\uFF9E\uFF6E\uFF9D情報"));
-    QVERIFY(!actions.first()->menu());
+    QCOMPARE(actions.at(1)->objectName(), QStringLiteral("reverse"));
+    QCOMPARE(actions.at(1)->text(), QStringLiteral("逆引き"));
+    for (const QAction *action : actions)
+        QVERIFY(!action->menu());
 
     // Centred on the screen.
     const QPoint screenCentre = m_form->screen()->availableGeometry().center();
@@ -372,6 +383,100 @@ void TestForm1::drawingAndLines()
     const QRgb ink = picture->palette().color(QPalette::WindowText).rgb();
     for (const QLine &line : expected)
         QCOMPARE(shown.pixel(origin + line.p2()), ink);
+}
+
+namespace {
+
+QRgb MarkRgb(const QString &name)
+{
+    const auto colour = makimakin::drawing::MarkColour(name.toStdString());
+    return qRgb(colour.red, colour.green, colour.blue);
+}
+
+QPoint FaceCentre(std::size_t mark)
+{
+    const auto face = makimakin::drawing::MarkFace(mark);
+    return { face.left + face.width / 2, face.top + face.height / 2 };
+}
+
+} // namespace
+
+void TestForm1::marks_data()
+{
+    QTest::addColumn<QList<int>>("chosen"); // -1: nothing chosen
+    QTest::addColumn<bool>("clearedAfter");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("nothing chosen: white") << QList<int>{ -1, -1, -1 } << false
+                                           << QStringList{ "", "", "" };
+    QTest::newRow("yellow violet gold") << QList<int>{ 4, 7, 10 } << false
+                                        << QStringList{ "黄", "紫", "金" };
+    QTest::newRow("only the third: silver") << QList<int>{ -1, -1, 11 } << false
+                                            << QStringList{ "", "", "銀" };
+    QTest::newRow("chosen, then cleared") << QList<int>{ 2, 3, 1 } << true
+                                          << QStringList{ "", "", "" };
+}
+
+void TestForm1::marks()
+{
+    QFETCH(QList<int>, chosen);
+    QFETCH(bool, clearedAfter);
+    QFETCH(QStringList, expected);
+
+    for (int list = 1; list <= 3; ++list)
+        combo(list)->setCurrentIndex(chosen.at(list - 1));
+    if (clearedAfter) {
+        for (int list = 1; list <= 3; ++list)
+            combo(list)->setCurrentIndex(-1);
+    }
+
+    // Before 計算, with no result yet; each face in its colour, its outline still black.
+    QCOMPARE(control<QLabel>("Label1")->text(), QString());
+    auto *picture = control<PictureBox>("Picture1");
+    const QImage shown = picture->grab().toImage();
+    const QPoint origin = picture->clientOrigin();
+    for (std::size_t mark = 0; mark < 3; ++mark) {
+        const auto face = makimakin::drawing::MarkFace(mark);
+        const QRgb want = MarkRgb(expected.at(qsizetype(mark)));
+        QCOMPARE(shown.pixel(origin + FaceCentre(mark)), want);
+        QCOMPARE(shown.pixel(origin + QPoint(face.left, face.top)), want);
+        QCOMPARE(shown.pixel(origin + QPoint(face.right() - 1, face.bottom() - 1)), want);
+        QCOMPARE(shown.pixel(origin + QPoint(face.left - 1, face.top)), qRgb(0, 0, 0));
+        QCOMPARE(shown.pixel(origin + QPoint(face.right(), face.bottom())), qRgb(0, 0, 0));
+    }
+}
+
+void TestForm1::drawingScaled()
+{
+    // At twice the size the drawing comes from its shapes: the body's rounded corner has
+    // the in-between shades of a smooth edge, which the bitmap scaled by whole pixels has
+    // not, and the marks keep their places and colours.
+    combo(1)->setCurrentIndex(4);
+    auto *picture = control<PictureBox>("Picture1");
+    const qreal ratio = 2.0;
+    QPixmap target(picture->size() * ratio);
+    target.setDevicePixelRatio(ratio);
+    picture->render(&target);
+    const QImage shown = target.toImage();
+    const QPoint origin = picture->clientOrigin() * ratio;
+
+    const auto &body = makimakin::drawing::Body;
+    QSet<QRgb> cornerShades;
+    for (int y = 0; y < 8 * ratio; ++y)
+        for (int x = 0; x < 8 * ratio; ++x)
+            cornerShades << shown.pixel(origin + QPoint(body.left * ratio + x, body.top * ratio + y));
+    cornerShades.remove(qRgb(0, 0, 0));
+    cornerShades.remove(qRgb(192, 192, 192));
+    cornerShades.remove(qRgb(128, 128, 128));
+    QVERIFY2(cornerShades.size() >= 3, qPrintable(QString::number(cornerShades.size())));
+
+    QCOMPARE(shown.pixel(origin + FaceCentre(0) * ratio), MarkRgb("黄"));
+    QCOMPARE(shown.pixel(origin + FaceCentre(1) * ratio), MarkRgb(""));
+    // No in-between shade inside the marks' straight edges: they lie on whole pixels.
+    const auto face = makimakin::drawing::MarkFace(2);
+    QCOMPARE(shown.pixel(origin + QPoint(face.left, face.top) * ratio), MarkRgb(""));
+    QCOMPARE(shown.pixel(origin + QPoint(face.left, face.top) * ratio - QPoint(1, 1)),
+             qRgb(0, 0, 0));
 }
 
 void TestForm1::icon()
@@ -537,6 +642,91 @@ void TestForm1::aboutBox()
     QCOMPARE(boxes.at(1).text, boxes.at(0).text);
     QCOMPARE(result->text(), QString());
     QCOMPARE(combo(1)->currentIndex(), 2);
+}
+
+void TestForm1::reverseLookup_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // what closes the box
+    QTest::addColumn<QList<int>>("lists"); // empty: as they were
+    QTest::addColumn<QString>("result"); // empty: as it was
+    QTest::addColumn<QString>("message"); // empty: no box
+
+    const QList<int> unchanged;
+    QTest::newRow("a value: its colours, and 計算's result")
+            << "2.2m" << int(Qt::Key_Return) << QList<int>{ 2, 2, 2 } << "2.2ｍＨです。" << "";
+    QTest::newRow("as an input method types it")
+            << "４．７μＨ" << int(Qt::Key_Enter) << QList<int>{ 4, 7, 10 } << "4.7μＨです。"
+            << "";
+    QTest::newRow("a third digit: the nearest values")
+            << "4.75μ" << int(Qt::Key_Return) << unchanged << ""
+            << "3つの印では表せない値です。\r近い値：4.7μＨ、4.8μＨ";
+    QTest::newRow("not a value: what may be typed")
+            << "abc" << int(Qt::Key_Return) << unchanged << ""
+            << "数値と単位を入力して下さい。\r例：47（μＨ）、4.7μ、4R7、2.2m、470n";
+    QTest::newRow("cancelled") << "2.2m" << int(Qt::Key_Escape) << unchanged << "" << "";
+}
+
+void TestForm1::reverseLookup()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(QList<int>, lists);
+    QFETCH(QString, result);
+    QFETCH(QString, message);
+
+    // A result on the form first, which only a found value may change.
+    const QList<int> before{ 1, 0, 2 };
+    for (int list = 1; list <= 3; ++list)
+        combo(list)->setCurrentIndex(before.at(list - 1));
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    const QString resultBefore = control<QLabel>("Label1")->text();
+    QWidget *focusBefore = control<QWidget>("Combo2");
+    focusBefore->setFocus();
+
+    QString title;
+    QString focusInBox;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QStringLiteral("ReverseLookupBox")
+            || !box->isVisible()) {
+            if (++tries > 500)
+                poll.stop();
+            return;
+        }
+        poll.stop();
+        title = box->windowTitle();
+        focusInBox = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                 : QString();
+        // Typed as an input method commits it: the whole text at once.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, typed,
+                            Qt::NoModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    poll.start(10);
+    const SeenBox seen = RunAndCloseBox(m_form.get(), [this] {
+        m_form->menuBar()->actions().at(1)->trigger();
+        QCoreApplication::sendPostedEvents();
+    });
+    poll.stop();
+
+    QCOMPARE(title, QStringLiteral("逆引き"));
+    QCOMPARE(focusInBox, QStringLiteral("ReverseField"));
+    QCOMPARE(seen.shown, !message.isEmpty());
+    if (seen.shown) {
+        QVERIFY(seen.modalToForm);
+        QCOMPARE(seen.title, QStringLiteral("逆引き"));
+        QCOMPARE(seen.text, message);
+        QCOMPARE(seen.textLines, 2);
+    }
+    const QList<int> expectedLists = lists.isEmpty() ? before : lists;
+    for (int list = 1; list <= 3; ++list)
+        QCOMPARE(combo(list)->currentIndex(), expectedLists.at(list - 1));
+    QCOMPARE(control<QLabel>("Label1")->text(), result.isEmpty() ? resultBefore : result);
+    // Where the keys go once the form is active again.
+    QCOMPARE(m_form->focusWidget(), focusBefore);
 }
 
 QTEST_MAIN(TestForm1)
