@@ -1,10 +1,26 @@
 """The whole task from the keyboard alone, with what a screen reader hears of it."""
 
+import os
+import re
 import subprocess
 
 from e2ecase import DesktopTestCase, main
 from harness import log, wait_until
-from program import EventRecorder, Program, labelled_by, states
+from program import EventRecorder, Program, descendants, labelled_by, states
+from test_window import drawing_origin
+
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def drawing_shapes():
+    """The marks' faces and colours as the shared description of the drawing holds them."""
+    with open(os.path.join(SOURCE, "window", "drawing.h"), encoding="utf-8") as header:
+        text = header.read()
+    colours = {name: tuple(map(int, rgb)) for *rgb, name in
+               re.findall(r"\{ (\d+), (\d+), (\d+) \}, // (\S+)", text)}
+    marks = [tuple(map(int, m)) for m in
+             re.findall(r"\{ (\d+), (\d+), (\d+), (\d+) \},", text.split("Marks{")[1])[:3]]
+    return colours, marks
 
 
 class TestKeyboard(DesktopTestCase):
@@ -46,6 +62,56 @@ class TestKeyboard(DesktopTestCase):
         program.wait_no_dialog()
         log("ok: Return closes the About box")
 
+    def mark_colours(self, program):
+        """The colour at the centre of each mark's face, on screen."""
+        _, marks = drawing_shapes()
+        shot = program.screenshot()
+        ox, oy = drawing_origin(shot, program.picture())
+        return [shot.pixel(ox + left + width // 2, oy + top + height // 2)
+                for left, top, width, height in marks]
+
+    def test_reverse_lookup_by_keys(self):
+        """逆引き from the keyboard alone: Alt, Right, Return, the value, Return."""
+        colours, _ = drawing_shapes()
+        program = self.start()
+        combos = program.lists()
+        self.check("the marks before a choice", self.mark_colours(program), [colours["白"]] * 3)
+        program.calculate_by_keys((4, 7, 10))
+        self.check("result of 黄 紫 金", program.result_text(), "4.7μＨです。")
+        self.check("the marks after 黄 紫 金", self.mark_colours(program),
+                   [colours["黄"], colours["紫"], colours["金"]])
+
+        unchanged = (["黄", "紫", "金"], "4.7μＨです。")
+        rows = [("a third digit", "4.75u", "Return", "3つの印では表せない値です。", unchanged),
+                ("not a value", "abc", "Return", "数値と単位を入力して下さい。", unchanged),
+                ("cancelled", "2.2m", "Escape", None, unchanged),
+                ("a value", "2.2m", "Return", None, (["赤", "赤", "赤"], "2.2ｍＨです。"))]
+        for what, typed, key, message, (names, result) in rows:
+            with self.subTest(what):
+                before = program.focused()
+                program.key("alt")
+                program.key("Right")
+                program.key("Return")
+                box = program.wait_dialog()
+                self.check(f"{what}: Alt, Right, Return opens", box.name, "逆引き")
+                field = self.check_focus(program, None, f"{what}: in the box", box)
+                self.check(f"{what}: the field's name", field.name, "インダクタンスの値")
+                program.desktop.run(["xdotool", "type", "--delay", "30", typed])
+                program.key(key)
+                if message:
+                    shown = wait_until(lambda: [d for d in program.dialogs()
+                                                if message in program.dialog_lines(d)],
+                                       10, what="the 逆引き message")[0]
+                    self.check(f"{what}: the message's title", shown.name, "逆引き")
+                    program.key("Return")
+                program.wait_no_dialog()
+                wait_until(lambda: "active" in states(program.frame), 5, what="the form active")
+                self.check_focus(program, before, f"{what}: after the box")
+                self.check(f"{what}: the lists", [c.name for c in combos], names)
+                self.check(f"{what}: the result", program.result_text(), result)
+                self.check(f"{what}: the marks", self.mark_colours(program),
+                           [colours[name] for name in names])
+
     def test_warning_closes_with_return(self):
         program = self.start()
         program.tab_to(program.button())
@@ -59,14 +125,24 @@ class TestKeyboard(DesktopTestCase):
         return f"{accessible.getRoleName()} {labelled_by(accessible) or accessible.name!r}" \
             if accessible else "nothing"
 
-    def check_focus(self, program, expected, what):
+    def check_focus(self, program, expected, what, window=None):
+        """Waits for the focus on `expected` in the form, or, with no `expected`, on a text
+        field in `window`, and returns what has it."""
+        def focused():
+            if window is None:
+                return program.focused()
+            return next((a for a in descendants(window)
+                         if a.getRoleName() == "text" and "focused" in states(a)), None)
         try:
-            wait_until(lambda: program.focused() == expected, 5, what="the focus")
+            wait_until(lambda: focused() == expected if expected else focused(), 5,
+                       what="the focus")
         except TimeoutError:
             pass
-        focused = program.focused()
-        self.assertEqual(focused, expected, f"{what}: focus on {self.describe(focused)}")
-        log(f"ok: {what}: focus on {self.describe(expected)}")
+        found = focused()
+        if expected is not None or found is None:
+            self.assertEqual(found, expected, f"{what}: focus on {self.describe(found)}")
+        log(f"ok: {what}: focus on {self.describe(found)}")
+        return found
 
     # Each opens its box and returns the control that had the focus just before.
 
