@@ -53,6 +53,16 @@ STEPS = [
     ("Alt: the menu bar", ["alt"], ["ﾊﾞｰｼﾞｮﾝ情報"]),
     ("Return: the About box", ["Return"], ["ばーじょん情報", "まきまきん 2000/03/08 Ver 1.0\rＢｙ"]),
     ("Return closes it", ["Return"], ["まきまきん フレーム"]),
+    ("Alt, Right: the second command", ["alt", "Right"], ["逆引き"]),
+    ("Return: the 逆引き box, in its field", ["Return"],
+     ["逆引き", "インダクタンスの値", "例：47（μＨ）、4.7μ、4R7、2.2m、470n"]),
+    ("type 2.2m", ["2", "period", "2", "m"], ["m"]),
+    ("Return: the colours chosen and the result", ["Return"], ["2.2ｍＨです。"]),
+    ("Alt, Right, Return: the box again", ["alt", "Right", "Return"],
+     ["逆引き", "インダクタンスの値"]),
+    ("type abc, Return: what may be typed", ["a", "b", "c", "Return"],
+     ["逆引き", "数値と単位を入力して下さい。\r例：47（μＨ）"]),
+    ("Return closes it", ["Return"], ["まきまきん フレーム"]),
 ]
 
 

@@ -29,7 +29,6 @@ ReverseLookupBox::ReverseLookupBox(QWidget *parent) : QDialog(parent)
     m_field->setGeometry(geometry::Pixels(layout::ReverseField));
     m_field->setAccessibleName(FromUtf8(texts::ReverseFieldName));
     m_field->setAccessibleDescription(hint->text());
-    hint->setBuddy(m_field);
 
     auto *ok = new QPushButton(FromUtf8(texts::OkCaption), this);
     ok->setObjectName(QStringLiteral("ReverseOk"));
