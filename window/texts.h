@@ -53,7 +53,8 @@ inline constexpr std::string_view Picture1Name = "コイルの図";
 inline constexpr std::string_view Picture1Description
         = "カラーコードの3つの印と、それぞれの色を選ぶリストがあります。印は選んだ色で塗られます。";
 inline constexpr std::string_view Command1Description = "選んだ色からインダクタンスを計算します。";
-inline constexpr std::string_view ReverseDescription = "値を入力すると、その値を表す3つの色を選びます。";
+inline constexpr std::string_view ReverseDescription
+        = "値を入力すると、その値を表す3つの色を選びます。";
 // What a list says of itself while no colour is chosen in it.
 inline constexpr std::string_view NoColourChosen = "未選択";
 inline constexpr std::string_view ResultFieldName = "計算結果";

@@ -57,9 +57,8 @@ layout::Rgb ShapesColour(int x, int y)
 {
     layout::Rgb colour = drawing::Background;
     if (Contains(drawing::Body, x, y)) {
-        colour = Contains(Inset(drawing::Body, drawing::BodyOutlineWidth), x, y)
-                ? drawing::BodyFill
-                : drawing::Outline;
+        colour = Contains(Inset(drawing::Body, drawing::BodyOutlineWidth), x, y) ? drawing::BodyFill
+                                                                                 : drawing::Outline;
     }
     for (std::size_t mark = 0; mark < drawing::Marks.size(); ++mark) {
         if (Contains(drawing::Marks.at(mark), x, y)) {
@@ -147,12 +146,18 @@ void TestDrawing::markColoursTellApart_data()
             }
         }
     }
-    QTest::newRow("gold from yellow") << "金" << "黄" << 90.0;
-    QTest::newRow("silver from white") << "銀" << "白" << 70.0;
-    QTest::newRow("silver from grey") << "銀" << "灰" << 150.0;
-    QTest::newRow("brown from red") << "茶" << "赤" << 100.0;
-    QTest::newRow("brown from orange") << "茶" << "橙" << 100.0;
-    QTest::newRow("red from orange") << "赤" << "橙" << 120.0;
+    QTest::newRow("gold from yellow") << "金"
+                                      << "黄" << 90.0;
+    QTest::newRow("silver from white") << "銀"
+                                       << "白" << 70.0;
+    QTest::newRow("silver from grey") << "銀"
+                                      << "灰" << 150.0;
+    QTest::newRow("brown from red") << "茶"
+                                    << "赤" << 100.0;
+    QTest::newRow("brown from orange") << "茶"
+                                       << "橙" << 100.0;
+    QTest::newRow("red from orange") << "赤"
+                                     << "橙" << 120.0;
 }
 
 void TestDrawing::markColoursTellApart()
@@ -189,15 +194,11 @@ void TestDrawing::answers_data()
     QTest::newRow("as an input method types it") << "４．７μＨ" << false << "黄 紫 金";
     QTest::newRow("German decimal comma") << "4,7" << true << "黄 紫 金";
     QTest::newRow("zero") << "0" << false << "黒 黒 黒";
-    QTest::newRow("a third digit")
-            << "4.75μ" << false << notStatable + "4.7μＨ、4.8μＨ";
-    QTest::newRow("a third digit, German")
-            << "4,75" << true << notStatable + "4,7μＨ、4,8μＨ";
-    QTest::newRow("below the smallest step")
-            << "0.005" << false << notStatable + "0μＨ、0.01μＨ";
+    QTest::newRow("a third digit") << "4.75μ" << false << notStatable + "4.7μＨ、4.8μＨ";
+    QTest::newRow("a third digit, German") << "4,75" << true << notStatable + "4,7μＨ、4,8μＨ";
+    QTest::newRow("below the smallest step") << "0.005" << false << notStatable + "0μＨ、0.01μＨ";
     QTest::newRow("above the largest") << "100000H" << false << notStatable + "99,000Ｈ";
-    QTest::newRow("between milli and henries")
-            << "1234m" << false << notStatable + "1.2Ｈ、1.3Ｈ";
+    QTest::newRow("between milli and henries") << "1234m" << false << notStatable + "1.2Ｈ、1.3Ｈ";
     QTest::newRow("letters") << "abc" << false << unreadable;
     QTest::newRow("empty") << "" << false << unreadable;
     QTest::newRow("negative") << "-4.7" << false << unreadable;

@@ -254,7 +254,7 @@ void Form1::reverse_Click()
         return;
     const ReverseLookupAnswer answer = ReverseLookUp(ToUtf8(box.typedText()), LocaleSeparators());
     const auto *selection = std::get_if<BandSelection>(&answer);
-    if (!selection) {
+    if (selection == nullptr) {
         ShowReverseLookupMessage(FromUtf8(std::get<ReverseLookupMessage>(answer).text));
         return;
     }

@@ -91,7 +91,8 @@ void PictureBox::paintEvent(QPaintEvent *event)
     painter.setClipRect(contentsRect());
     painter.translate(clientOrigin());
     // The ratio of what is painted on, which a grab or a print may set apart from the screen's.
-    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : this;
+    const QPaintEngine *engine = painter.paintEngine();
+    const QPaintDevice *target = engine != nullptr ? engine->paintDevice() : this;
     if (qFuzzyCompare(target->devicePixelRatioF(), 1.0)) {
         painter.drawPixmap(0, 0, m_picture);
         for (std::size_t mark = 0; mark < m_markColours.size(); ++mark)
