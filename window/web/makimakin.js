@@ -1,6 +1,7 @@
-// The form's two commands, as on the desktop: 計算 (Command1) hands the three lists to the
-// core and shows its answer, ﾊﾞｰｼﾞｮﾝ情報 (ver) shows the About box. The texts, the lists and
-// the layout are all in the page already; the core, compiled to WebAssembly, is core.js.
+// The form's commands, as on the desktop: 計算 (Command1) hands the three lists to the core
+// and shows its answer, ﾊﾞｰｼﾞｮﾝ情報 (ver) shows the About box, 逆引き (reverse) asks for a
+// value and chooses its colours. The texts, the lists and the layout are all in the page
+// already; the core, compiled to WebAssembly, is core.js.
 'use strict';
 
 (() => {
@@ -11,6 +12,8 @@
   const Combo1 = element('Combo1');
   const Combo2 = element('Combo2');
   const Combo3 = element('Combo3');
+  const lists = [Combo1, Combo2, Combo3];
+  const marks = [element('Mark1'), element('Mark2'), element('Mark3')];
   const core = MakimakinCore();
 
   // The browser's language decides the separators, as the desktop's locale does there.
@@ -25,6 +28,13 @@
     return (await core).ccall('makimakin_evaluate', 'string',
       ['string', 'string', 'string', 'string', 'string'],
       [first, second, multiplier, decimal, grouping]);
+  }
+
+  // "=" and the three list texts separated by tabs, or "!" and the text of a box.
+  async function ReverseLookUp(typed) {
+    const { decimal, grouping } = NumberSeparators();
+    return (await core).ccall('makimakin_reverse_lookup', 'string',
+      ['string', 'string', 'string'], [typed, decimal, grouping]);
   }
 
   // Screen readers hear each result, also the same one again. A live region whose text
@@ -42,51 +52,82 @@
     announcements[turn].textContent = '';
   }
 
-  // A box is modal to the form: the keys and the focus stay with the box (Tab on OK, a click
-  // beside it takes no focus, the form takes no clicks), Return (on OK) and Escape close it,
-  // and the focus goes back where it was. Neither showModal() nor an inert form: after
-  // either, Orca no longer speaks the colours as the arrow keys choose them. The focus goes
-  // back before the box goes, a frame later, so that Orca hears where it lands.
+  // A box is modal to the form: the keys and the focus stay with the box (Tab goes round its
+  // controls, a click beside it takes no focus, the form takes no clicks), Return (on OK, or
+  // in a text field) and Escape close it, and the focus goes back where it was. Neither
+  // showModal() nor an inert form: after either, Orca no longer speaks the colours as the
+  // arrow keys choose them. The focus goes back before the box goes, a frame later, so that
+  // Orca hears where it lands. Resolves to whether the box was left by OK.
   function ShowBox(box) {
     const returnTo = document.activeElement;
+    const controls = [...box.querySelectorAll('input, button')];
     const ok = box.querySelector('.box-ok');
+    const cancel = box.querySelector('.box-cancel');
     return new Promise((resolve) => {
       function onKey(event) {
         if (event.key === 'Escape') {
           event.preventDefault();
-          close();
+          close(false);
+        } else if (event.key === 'Enter' && event.target.tagName === 'INPUT') {
+          event.preventDefault();
+          close(true);
         } else if (event.key === 'Tab') {
           event.preventDefault();
-          ok.focus();
+          const at = controls.indexOf(document.activeElement);
+          const step = event.shiftKey ? controls.length - 1 : 1;
+          controls[(Math.max(at, 0) + step) % controls.length].focus();
         }
       }
       function onPress(event) {
         if (!box.contains(event.target))
           event.preventDefault();
       }
-      function close() {
+      const onOk = () => close(true);
+      const onCancel = () => close(false);
+      function close(accepted) {
         document.removeEventListener('keydown', onKey);
         document.removeEventListener('mousedown', onPress);
-        ok.removeEventListener('click', close);
+        ok.removeEventListener('click', onOk);
+        cancel?.removeEventListener('click', onCancel);
         if (returnTo && returnTo !== document.body)
           returnTo.focus();
         requestAnimationFrame(() => requestAnimationFrame(() => {
           box.close();
           Form1.classList.remove('under-box');
-          resolve();
+          resolve(accepted);
         }));
       }
       document.addEventListener('keydown', onKey);
       document.addEventListener('mousedown', onPress);
-      ok.addEventListener('click', close);
+      ok.addEventListener('click', onOk);
+      cancel?.addEventListener('click', onCancel);
       Form1.classList.add('under-box');
       box.show();
-      ok.focus();
+      controls[0].focus();
     });
   }
 
   const ShowMissingSelectionWarning = () => ShowBox(element('MissingSelectionBox'));
   const ShowAboutBox = () => ShowBox(element('AboutBox'));
+
+  // The box titled 逆引き, with the core's two lines.
+  function ShowReverseLookupMessage(text) {
+    element('ReverseMessageText').replaceChildren(...text.split('\r').map((line) => {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = line;
+      return paragraph;
+    }));
+    return ShowBox(element('ReverseMessageBox'));
+  }
+
+  // A list's mark shows the colour chosen in it; and once there is one, the list no longer
+  // tells screen readers that nothing is chosen.
+  function ListChanged(index) {
+    const list = lists[index];
+    marks[index].dataset.colour = list.value;
+    list.setAttribute('aria-describedby',
+      list.getAttribute('aria-describedby').replace('NothingChosen ', ''));
+  }
 
   async function Command1_Click() {
     const text = await EvaluateSelection(Combo1.value, Combo2.value, Combo3.value);
@@ -98,6 +139,24 @@
   }
 
   const ver_Click = ShowAboutBox;
+
+  // The typed value's colours go into the lists, and 計算 shows what they mean.
+  async function reverse_Click() {
+    const field = element('ReverseField');
+    field.value = '';
+    if (!await ShowBox(element('ReverseBox')))
+      return;
+    const answer = await ReverseLookUp(field.value);
+    if (answer[0] === '!') {
+      await ShowReverseLookupMessage(answer.slice(1));
+      return;
+    }
+    answer.slice(1).split('\t').forEach((text, index) => {
+      lists[index].value = text;
+      ListChanged(index);
+    });
+    await Command1_Click();
+  }
 
   // The instruction keeps its two lines in its box: the largest size from the form's own
   // down that fits, in whole pixels, as the desktop chooses it.
@@ -114,13 +173,11 @@
 
   // A list says 未選択 until a colour is chosen in it: browsers tell screen readers nothing
   // of a hidden entry, so its description says so instead.
-  for (const list of [Combo1, Combo2, Combo3]) {
-    list.addEventListener('change', () => list.setAttribute('aria-describedby',
-      list.getAttribute('aria-describedby').replace('NothingChosen ', '')), { once: true });
-  }
+  lists.forEach((list, index) => list.addEventListener('change', () => ListChanged(index)));
 
   element('Command1').addEventListener('click', Command1_Click);
   element('ver').addEventListener('click', ver_Click);
+  element('reverse').addEventListener('click', reverse_Click);
   FitInstruction();
 
   // Installable, and offline after the first visit, once served: a page opened from disk

@@ -2,18 +2,22 @@
 // that the web page shows the very texts, names, positions, fonts and colours of the
 // desktop programs and the colour lists of the core, none of them typed a second time.
 //
-//   makimakin_pagemaker html|css|json TEMPLATE OUT [NAME=VALUE...]
+//   makimakin_pagemaker html|css|js|json TEMPLATE OUT [NAME=VALUE...]
 //
 // Every @NAME@ in the template is replaced by its value, escaped for the kind of file; an
 // unknown name is an error, so that a misspelt one cannot reach the page. Values known
 // only to the build (the drawing's size, the names of generated files) come as arguments.
+// The style sheet and the script go out without their comments and indentation, which
+// only a reader of the source needs: the whole site must stay small for a first visit.
 
 #include "app/identity.h"
 #include "core/colourcode.h"
+#include "window/drawing.h"
 #include "window/layout.h"
 #include "window/texts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +30,7 @@ namespace {
 
 using namespace makimakin;
 
-enum class Kind { Html, Css, Json };
+enum class Kind { Html, Css, Js, Json };
 
 // A value and whether it is already markup (made here from escaped parts).
 struct Value
@@ -111,6 +115,69 @@ std::string Rgb(layout::Rgb colour)
             + std::to_string(colour.blue) + ")";
 }
 
+std::string Hex(layout::Rgb colour)
+{
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", colour.red, colour.green,
+                  colour.blue);
+    return text.data();
+}
+
+// An SVG rectangle in the drawing's pixels; ATTRIBUTES follow the geometry as they are.
+std::string Rect(drawing::PixelRect rect, const std::string &attributes)
+{
+    return "<rect x=\"" + std::to_string(rect.left) + "\" y=\"" + std::to_string(rect.top)
+            + "\" width=\"" + std::to_string(rect.width) + "\" height=\""
+            + std::to_string(rect.height) + "\"" + attributes + "/>";
+}
+
+std::string Radius(double radius)
+{
+    std::ostringstream out;
+    out << " rx=\"" << radius << "\"";
+    return out.str();
+}
+
+// The drawing as shapes, for any scale but 1:1, where the bitmap shows instead: the style
+// sheet shows this group only then. Black is the group's fill, the outline of every shape.
+std::string VectorDrawing()
+{
+    using namespace drawing;
+    const PixelRect inner{ Body.left + BodyOutlineWidth, Body.top + BodyOutlineWidth,
+                           Body.width - 2 * BodyOutlineWidth, Body.height - 2 * BodyOutlineWidth };
+    std::string out = "<g class=\"vector\" fill=\"" + Hex(Outline) + "\">";
+    out += Rect({ 0, 0, Width, Height }, " fill=\"" + Hex(Background) + "\"");
+    out += Rect(Body, Radius(BodyCornerRadius));
+    out += Rect(inner, Radius(BodyCornerRadius - BodyOutlineWidth) + " fill=\"" + Hex(BodyFill) + "\"");
+    for (const PixelRect &mark : Marks)
+        out += Rect(mark, "");
+    for (const PixelRect &lead : Leads)
+        out += Rect(lead, "");
+    return out + "</g>";
+}
+
+// What shows each mark's colour, at any scale: white until its list has a colour, which the
+// script names in data-colour and the style sheet paints.
+std::string MarkFaces()
+{
+    std::string out;
+    for (std::size_t i = 0; i < drawing::Marks.size(); ++i) {
+        out += Rect(drawing::MarkFace(i), " id=\"Mark" + std::to_string(i + 1) + "\" fill=\""
+                            + Hex(drawing::BlankMark) + "\"");
+    }
+    return out;
+}
+
+std::string MarkColours()
+{
+    std::string out;
+    for (const BandColourEntry &entry : ColourTable) {
+        out += "[data-colour=\"" + QuotedEscaped(entry.name) + "\"] { fill: "
+                + Hex(drawing::MarkColour(entry.name)) + "; }\n";
+    }
+    return out;
+}
+
 // A leader line through the centres of its end pixels, as the desktop draws it.
 std::string Line(std::string_view name, layout::TwipsLine line)
 {
@@ -138,11 +205,15 @@ std::string Layout()
     property("result-background", Rgb(layout::ResultBackground));
     property("result-text", Rgb(layout::ResultText));
     property("leader-line", Rgb(layout::LeaderLineColour));
+    property("reverse-box-width", std::to_string(Pixels(layout::ReverseBoxWidth)));
+    property("reverse-box-height", std::to_string(Pixels(layout::ReverseBoxHeight)));
     out += "}\n";
 
-    const auto place = [&out](std::string_view name, layout::TwipsRect rect) {
-        const auto length = [](int twips) {
-            return "calc(" + std::to_string(Pixels(twips)) + " * var(--u))";
+    // The form's controls scale with the form (--u), the 逆引き box's with the boxes (--b).
+    const auto place = [&out](std::string_view name, layout::TwipsRect rect,
+                              std::string_view unit = "--u") {
+        const auto length = [unit](int twips) {
+            return "calc(" + std::to_string(Pixels(twips)) + " * var(" + std::string(unit) + "))";
         };
         out += "#" + std::string(name) + " { position: absolute; left: " + length(rect.left)
                 + "; top: " + length(rect.top) + "; width: " + length(rect.width)
@@ -155,6 +226,10 @@ std::string Layout()
     place("Combo2", layout::Combo2);
     place("Combo3", layout::Combo3);
     place("Command1", layout::Command1);
+    place("ReverseHint", layout::ReverseHint, "--b");
+    place("ReverseField", layout::ReverseField, "--b");
+    place("ReverseOk", layout::ReverseOk, "--b");
+    place("ReverseCancel", layout::ReverseCancel, "--b");
     return out;
 }
 
@@ -187,6 +262,14 @@ std::map<std::string, Value, std::less<>> Values()
           { Line("Line1", layout::Line1) + Line("Line2", layout::Line2)
                     + Line("Line3", layout::Line3),
             true } },
+        { "DRAWING", { VectorDrawing() + MarkFaces(), true } },
+        { "MARK_COLOURS", { MarkColours(), true } },
+        { "REVERSE_CAPTION", { std::string(texts::ReverseCaption) } },
+        { "REVERSE_DESCRIPTION", { std::string(texts::ReverseDescription) } },
+        { "REVERSE_HINT", { std::string(texts::ReverseHint) } },
+        { "REVERSE_FIELD_NAME", { std::string(texts::ReverseFieldName) } },
+        { "OK_CAPTION", { std::string(texts::OkCaption) } },
+        { "CANCEL_CAPTION", { std::string(texts::CancelCaption) } },
         { "GOTHIC_FAMILY", { std::string(layout::GothicFamily) } },
         { "LAYOUT", { Layout(), true } },
     };
@@ -197,6 +280,38 @@ std::string Escaped(const Value &value, Kind kind)
     if (value.markup)
         return value.text;
     return kind == Kind::Html ? HtmlEscaped(value.text) : QuotedEscaped(value.text);
+}
+
+// The style sheet without its block comments (none of its strings holds one).
+std::string WithoutBlockComments(std::string_view text)
+{
+    std::string out;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t open = std::min(text.find("/*", position), text.size());
+        out.append(text.substr(position, open - position));
+        const std::size_t close = text.find("*/", open);
+        position = close == std::string_view::npos ? text.size() : close + 2;
+    }
+    return out;
+}
+
+// Each line without its indentation; blank lines, and in a script the lines that are only
+// a comment, left out. The script has no string or template that spans lines.
+std::string Compacted(std::string_view text, Kind kind)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+        const bool comment = kind == Kind::Js && line.starts_with("//");
+        if (!line.empty() && !comment)
+            out.append(line).append("\n");
+        start = end + 1;
+    }
+    return out;
 }
 
 bool IsNameCharacter(char c)
@@ -215,11 +330,13 @@ int Fail(const std::string &message)
 int main(int argc, char *argv[])
 {
     if (argc < 4)
-        return Fail("usage: html|css|json TEMPLATE OUT [NAME=VALUE...]");
+        return Fail("usage: html|css|js|json TEMPLATE OUT [NAME=VALUE...]");
     const std::string_view mode = argv[1];
     Kind kind = Kind::Html;
     if (mode == "css")
         kind = Kind::Css;
+    else if (mode == "js")
+        kind = Kind::Js;
     else if (mode == "json")
         kind = Kind::Json;
     else if (mode != "html")
@@ -266,6 +383,10 @@ int main(int argc, char *argv[])
         position = close + 1;
     }
     out.append(source, position);
+    if (kind == Kind::Css)
+        out = Compacted(WithoutBlockComments(out), kind);
+    else if (kind == Kind::Js)
+        out = Compacted(out, kind);
 
     std::ofstream file(argv[3], std::ios::binary);
     if (!file.write(out.data(), std::streamsize(out.size())) || !file.flush())

@@ -85,7 +85,7 @@ test('offline after the first visit, and a new release replaces the old one whol
   const mark = (file, from, to) =>
     writeFileSync(`${second}/${file}`, readFileSync(`${second}/${file}`, 'utf8').replace(from, to));
   mark('index.html', '<title>', '<meta name="release" content="second">\n<title>');
-  mark('makimakin.css', '/*', '/* release: second */\n/*');
+  mark('makimakin.css', /^/, '/* release: second */\n');
   mark('makimakin.js', "'use strict';", "'use strict';\n// release: second");
   mark('sw.js', /const CACHE = '[^']*'/, "const CACHE = 'makimakin-second'");
   server = await start(second, port);
