@@ -7,15 +7,6 @@
 
 namespace makimakin {
 
-namespace {
-
-QColor ToColor(const layout::Rgb &rgb)
-{
-    return { rgb.red, rgb.green, rgb.blue };
-}
-
-} // namespace
-
 void SetResultFieldColours(QWidget *field)
 {
     // Roles set on the widget itself outlive a later change of the application's palette.
@@ -27,6 +18,11 @@ void SetResultFieldColours(QWidget *field)
     field->setBackgroundRole(QPalette::Window); // not the form's button face it would inherit
     field->setForegroundRole(QPalette::WindowText);
     field->setAutoFillBackground(true);
+}
+
+QColor ToColor(const layout::Rgb &rgb)
+{
+    return { rgb.red, rgb.green, rgb.blue };
 }
 
 QColor LeaderLineColour()

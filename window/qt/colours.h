@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/layout.h"
+
 #include <QColor>
 
 class QWidget;
@@ -14,5 +16,8 @@ void SetResultFieldColours(QWidget *field);
 
 // The leader lines on the drawing.
 QColor LeaderLineColour();
+
+// A colour of the shared description.
+QColor ToColor(const layout::Rgb &rgb);
 
 } // namespace makimakin

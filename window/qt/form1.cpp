@@ -270,8 +270,8 @@ void Form1::reverse_Click()
 
 void Form1::PaintMark(std::size_t mark, const QComboBox *list)
 {
-    const layout::Rgb colour = drawing::MarkColour(ToUtf8(list->currentData().toString()));
-    Picture1->setMarkColour(mark, QColor(colour.red, colour.green, colour.blue));
+    Picture1->setMarkColour(
+            mark, ToColor(drawing::MarkColour(ToUtf8(list->currentData().toString()))));
 }
 
 namespace {

@@ -18,11 +18,6 @@ QRectF ToRectF(const drawing::PixelRect &rect)
     return { qreal(rect.left), qreal(rect.top), qreal(rect.width), qreal(rect.height) };
 }
 
-QColor ToColor(const layout::Rgb &rgb)
-{
-    return { rgb.red, rgb.green, rgb.blue };
-}
-
 // The drawing from its shapes, in the drawing's pixels, anti-aliased.
 void PaintShapes(QPainter &painter, const std::array<QColor, PictureBox::MarkCount> &marks)
 {
