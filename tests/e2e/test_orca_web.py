@@ -42,6 +42,7 @@ STEPS = [
     # Orca reads the page through once it has loaded, down to the result field's name.
     ("the page opens", [], [f"Finished loading {TITLE}", "計算結果"]),
     ("Tab to the menu item", ["Tab"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"]),
+    ("Tab to 逆引き", ["Tab"], ["逆引き プッシュボタン", "値を入力すると、その値を表す3つの色を選びます。"]),
     ("Tab to the picture", ["Tab"], ["コイルの図 パネル"]),
     ("Tab to 計算", ["Tab"], ["計算 プッシュボタン", "選んだ色からインダクタンスを計算します。"]),
     ("Space with nothing chosen: the warning", ["space"],
@@ -63,15 +64,24 @@ STEPS = [
     ("Up to 白", ["Up"], ["白"]),
     ("Shift+Tab back to 計算", tabs(3, shift=True), ["計算 プッシュボタン"]),
     ("Space: the new result", ["space"], ["47,000Ｈです。"], "push button"),
-    ("Shift+Tab to the menu item", tabs(2, shift=True), ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"]),
+    ("Shift+Tab to 逆引き", tabs(2, shift=True), ["逆引き プッシュボタン"]),
+    # Orca may leave out the title here, just after the button of the same name.
+    ("Return: the 逆引き box, in its field, the hint", ["Return"],
+     ["ダイアログ", "インダクタンスの値", "例：47（μＨ）、4.7μ、4R7、2.2m、470n"]),
+    ("2.2m and Return: the result, as 計算 gives it, back on 逆引き",
+     ["2", "period", "2", "m", "Return"], ["2.2ｍＨです。"], "push button"),
+    ("Return, abc and Return: the box that says why", ["Return", "a", "b", "c", "Return"],
+     ["ダイアログ", "数値と単位を入力して下さい。", "OK プッシュボタン"]),
+    ("Return closes it, back on 逆引き", ["Return"], ["逆引き プッシュボタン"], "push button"),
+    ("Shift+Tab to the menu item", tabs(1, shift=True), ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"]),
     ("Return: the About box", ["Return"],
      ["ばーじょん情報 ダイアログ", "まきまきん 2000/03/08 Ver 1.0", "Ｂｙ", "OK プッシュボタン"]),
     ("Escape closes it, back on the menu item", ["Escape"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"],
      "push button"),
-    ("Tab to the second list after the box: its colour", tabs(4),
-     ["2番目の印の色（第2数字） コンボボックス", "紫"]),
-    ("the colours are still heard while arrowing", ["Down"], ["灰"]),
-    ("and the other way", ["Up"], ["紫"]),
+    ("Tab to the second list after the boxes: the colour 逆引き chose", tabs(5),
+     ["2番目の印の色（第2数字） コンボボックス", "赤"]),
+    ("the colours are still heard while arrowing", ["Down"], ["橙"]),
+    ("and the other way", ["Up"], ["赤"]),
 ]
 
 

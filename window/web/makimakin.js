@@ -148,6 +148,9 @@
       return;
     const answer = await ReverseLookUp(field.value);
     if (answer[0] === '!') {
+      // Orca takes a box titled 逆引き that opens as soon as the other one closes for the
+      // same box and says nothing of it: the focus rests on 逆引き a moment first.
+      await new Promise((resolve) => setTimeout(resolve, 300));
       await ShowReverseLookupMessage(answer.slice(1));
       return;
     }

@@ -118,8 +118,7 @@ std::string Rgb(layout::Rgb colour)
 std::string Hex(layout::Rgb colour)
 {
     std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", colour.red, colour.green,
-                  colour.blue);
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", colour.red, colour.green, colour.blue);
     return text.data();
 }
 
@@ -145,10 +144,11 @@ std::string VectorDrawing()
     using namespace drawing;
     const PixelRect inner{ Body.left + BodyOutlineWidth, Body.top + BodyOutlineWidth,
                            Body.width - 2 * BodyOutlineWidth, Body.height - 2 * BodyOutlineWidth };
-    std::string out = "<g class=\"vector\" fill=\"" + Hex(Outline) + "\">";
+    std::string out = R"(<g class="vector" fill=")" + Hex(Outline) + "\">";
     out += Rect({ 0, 0, Width, Height }, " fill=\"" + Hex(Background) + "\"");
     out += Rect(Body, Radius(BodyCornerRadius));
-    out += Rect(inner, Radius(BodyCornerRadius - BodyOutlineWidth) + " fill=\"" + Hex(BodyFill) + "\"");
+    out += Rect(inner,
+                Radius(BodyCornerRadius - BodyOutlineWidth) + " fill=\"" + Hex(BodyFill) + "\"");
     for (const PixelRect &mark : Marks)
         out += Rect(mark, "");
     for (const PixelRect &lead : Leads)
@@ -162,8 +162,9 @@ std::string MarkFaces()
 {
     std::string out;
     for (std::size_t i = 0; i < drawing::Marks.size(); ++i) {
-        out += Rect(drawing::MarkFace(i), " id=\"Mark" + std::to_string(i + 1) + "\" fill=\""
-                            + Hex(drawing::BlankMark) + "\"");
+        out += Rect(drawing::MarkFace(i),
+                    " id=\"Mark" + std::to_string(i + 1) + "\" fill=\"" + Hex(drawing::BlankMark)
+                            + "\"");
     }
     return out;
 }
@@ -172,8 +173,8 @@ std::string MarkColours()
 {
     std::string out;
     for (const BandColourEntry &entry : ColourTable) {
-        out += "[data-colour=\"" + QuotedEscaped(entry.name) + "\"] { fill: "
-                + Hex(drawing::MarkColour(entry.name)) + "; }\n";
+        out += "[data-colour=\"" + QuotedEscaped(entry.name)
+                + "\"] { fill: " + Hex(drawing::MarkColour(entry.name)) + "; }\n";
     }
     return out;
 }

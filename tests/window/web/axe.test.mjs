@@ -32,6 +32,17 @@ const states = {
     await page.click('#ver');
     await waitFor(page, () => document.getElementById('AboutBox').open);
   },
+  'with the 逆引き box open': async (page) => {
+    await page.click('#reverse');
+    await waitFor(page, () => document.getElementById('ReverseBox').open);
+  },
+  'with the 逆引き message open': async (page) => {
+    await page.click('#reverse');
+    await waitFor(page, () => document.getElementById('ReverseBox').open);
+    await page.keyboard.type('abc');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('ReverseMessageBox').open);
+  },
 };
 
 for (const [viewport, size] of [['desktop', { width: 800, height: 600 }],

@@ -2,8 +2,9 @@
 // over the DevTools protocol and from screenshots.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
-import { calculate, choose, layoutTwips, suiteBrowser, waitFor } from './site.mjs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { calculate, choose, colourAt as pixelColours, drawingShapes, layoutTwips, site,
+  suiteBrowser, waitFor } from './site.mjs';
 
 const screens = `${process.cwd()}/screens`;
 mkdirSync(screens, { recursive: true });
@@ -192,20 +193,7 @@ describe('keyboard', () => {
 });
 
 // Reads pixels of a PNG screenshot in a blank page of the same browser.
-async function colourAt(png, points) {
-  const page = await suite.browser.newPage();
-  const colours = await page.evaluate(async (data, at) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    return at.map(([x, y]) => [...context.getImageData(x, y, 1, 1).data.slice(0, 3)]);
-  }, png.toString('base64'), points);
-  await page.close();
-  return colours;
-}
+const colourAt = (png, points) => pixelColours(suite.browser, png, points);
 
 // Where each leader line meets its mark, in form pixels from the picture box's client area:
 // a point on the line two pixels before its inner end, which must be the line's black, and
@@ -309,6 +297,111 @@ describe('any screen', () => {
       await tap('#ver');
       await waitFor(page, () => document.getElementById('AboutBox').open);
       await page.screenshot({ path: `${screens}/phone-3x-about.png` });
+      await page.close();
+    });
+});
+
+describe('the drawing', () => {
+  const shapes = drawingShapes();
+  const colourOf = (name) => shapes.markColours[colours.indexOf(name)];
+  const chosen = ['黄', '紫', '金'];
+  const within = (rect, x, y) => x >= rect.left && x < rect.left + rect.width
+    && y >= rect.top && y < rect.top + rect.height;
+  const chooseAll = async (page) => {
+    for (const [index, colour] of chosen.entries())
+      await choose(page, `Combo${index + 1}`, colour);
+    await page.evaluate(() => document.activeElement.blur());
+  };
+
+  // Every pixel of the drawing the picture box shows but those under a list, the button (with
+  // a margin for their edges) or a leader line.
+  const controls = ['Combo1', 'Combo2', 'Combo3', 'Command1'].map((name) => ({
+    left: pixels(twips[name].left) - 2, top: pixels(twips[name].top) - 2,
+    width: pixels(twips[name].width) + 4, height: pixels(twips[name].height) + 4 }));
+  const lines = [twips.Line1, twips.Line2, twips.Line3].map((line) =>
+    [line.x1, line.y1, line.x2, line.y2].map((t) => pixels(t) + 0.5));
+  const nearLine = (x, y) => lines.some(([x1, y1, x2, y2]) => {
+    const along = Math.max(0, Math.min(1, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1))
+      / ((x2 - x1) ** 2 + (y2 - y1) ** 2)));
+    return Math.hypot(x - x1 - along * (x2 - x1), y - y1 - along * (y2 - y1)) <= 1.5;
+  });
+  const shown = [];
+  for (let y = 0; y < pixels(twips.Picture1.height) - 4; ++y) {
+    for (let x = 0; x < pixels(twips.Picture1.width) - 4; ++x) {
+      if (!controls.some((rect) => within(rect, x, y)) && !nearLine(x + 0.5, y + 0.5))
+        shown.push([x, y]);
+    }
+  }
+
+  // The screenshot's pixels that differ from the bitmap with the marks' faces in FACES.
+  async function differences(page, faces) {
+    const bitmap = await colourAt(readFileSync(`${site}/inductor.png`), shown);
+    const inner = await pictureClient(page);
+    const seen = await colourAt(await page.screenshot(),
+      shown.map(([x, y]) => [Math.round(inner.x + x), Math.round(inner.y + y)]));
+    return shown.flatMap(([x, y], i) => {
+      const face = shapes.faces.findIndex((rect) => within(rect, x, y));
+      const expected = face < 0 ? bitmap[i] : faces[face];
+      return String(seen[i]) === String(expected) ? [] : [`${x},${y}: ${seen[i]} not ${expected}`];
+    });
+  }
+
+  test('at 1x: the bitmap pixel for pixel, white marks, then the chosen colours, also in '
+    + 'forced colours and a dark scheme', async () => {
+    const page = await open();
+    const blank = shapes.faces.map(() => shapes.blankMark);
+    assert.deepEqual(await differences(page, blank), []);
+    await chooseAll(page);
+    const painted = chosen.map(colourOf);
+    assert.deepEqual(await differences(page, painted), []);
+    await page.screenshot({ path: `${screens}/desktop-1x-marks.png` });
+    // Past puppeteer, which knows no forced colours.
+    await (await page.createCDPSession()).send('Emulation.setEmulatedMedia', { features: [
+      { name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: 'dark' }] });
+    assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches));
+    assert.deepEqual(await differences(page, painted), []);
+    await page.screenshot({ path: `${screens}/desktop-1x-forced-colours.png` });
+    await page.close();
+  });
+
+  test('at 3x on a phone: drawn as shapes, smooth edges, the marks in their places',
+    async () => {
+      const page = await open({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true,
+        hasTouch: true });
+      await chooseAll(page);
+      const png = await page.screenshot({ path: `${screens}/phone-3x-marks.png` });
+      const scale = 3 * (360 / pixels(twips.ClientWidth));
+      const inner = await pictureClient(page);
+      const device = ([x, y]) => [Math.floor(inner.x * 3 + x * scale),
+        Math.floor(inner.y * 3 + y * scale)];
+
+      // Out along the diagonal through the body's top-left corner, a device pixel at a time:
+      // from the middle of the outline, through its rounded outer edge, to the background.
+      const { body, cornerRadius: radius, bodyOutlineWidth: width } = shapes;
+      const diagonal = [];
+      for (let distance = radius - width / 2; distance <= radius + 1; distance += 1 / scale) {
+        diagonal.push(device([body.left + radius - distance / Math.SQRT2,
+          body.top + radius - distance / Math.SQRT2]));
+      }
+      const greys = (await colourAt(png, diagonal)).map(([red]) => red);
+      assert.equal(greys[0], shapes.outline[0]);
+      assert.equal(greys.at(-1), shapes.background[0]);
+      assert.ok(greys.some((grey) => grey > shapes.outline[0] && grey < shapes.background[0]),
+        `no smoothed pixel: ${greys}`);
+
+      // Each face in its colour half a pixel inside its corners, its outline black half a
+      // pixel outside its edges.
+      for (const [index, face] of shapes.faces.entries()) {
+        const [right, bottom] = [face.left + face.width, face.top + face.height];
+        const [middleX, middleY] = [face.left + face.width / 2, face.top + face.height / 2];
+        const inside = [[face.left + 0.5, face.top + 0.5], [right - 0.5, face.top + 0.5],
+          [face.left + 0.5, bottom - 0.5], [right - 0.5, bottom - 0.5]];
+        const outline = [[face.left - 0.5, middleY], [right + 0.5, middleY],
+          [middleX, bottom + 0.5]];
+        assert.deepEqual(await colourAt(png, [...inside, ...outline].map(device)),
+          [...inside.map(() => colourOf(chosen[index])), ...outline.map(() => shapes.outline)],
+          `mark ${index + 1}`);
+      }
       await page.close();
     });
 });

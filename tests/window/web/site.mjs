@@ -84,6 +84,52 @@ export function layoutTwips() {
   return values;
 }
 
+// The drawing as the shared drawing header describes it, in the drawing's pixels: the body,
+// the marks and their faces as { left, top, width, height }, the body's corner radius, and
+// the colours as [red, green, blue], the marks' in the order of the colour table.
+export function drawingShapes() {
+  const header = readFileSync(`${source}/window/drawing.h`, 'utf8');
+  const block = (name) => header.match(new RegExp(`\\b${name}\\{ \\{([^;]*)\\} \\};`))[1];
+  const numbers = (text) => [...text.matchAll(/\{([^{}]*)\}/g)]
+    .map(([, list]) => list.split(',').map(Number));
+  const asRect = ([left, top, width, height]) => ({ left, top, width, height });
+  const single = (name) => Number(header.match(new RegExp(`\\b${name} = ([\\d.]+);`))[1]);
+  const value = (name) => numbers(header.match(new RegExp(`\\b${name}\\{[^}]*\\}`))[0])[0];
+  const outline = single('MarkOutlineWidth');
+  const marks = numbers(block('Marks')).map(asRect);
+  return {
+    body: asRect(value('Body')),
+    cornerRadius: single('BodyCornerRadius'),
+    bodyOutlineWidth: single('BodyOutlineWidth'),
+    marks,
+    faces: marks.map((mark) => ({ left: mark.left + outline, top: mark.top + outline,
+      width: mark.width - 2 * outline, height: mark.height - 2 * outline })),
+    background: value('Background'),
+    bodyFill: value('BodyFill'),
+    outline: value('Outline'),
+    blankMark: value('BlankMark'),
+    markColours: numbers(block('MarkColours')),
+  };
+}
+
+// The colours [red, green, blue] at whole-pixel POINTS [x, y] of a PNG, read in a blank page
+// of BROWSER.
+export async function colourAt(browser, png, points) {
+  const page = await browser.newPage();
+  const colours = await page.evaluate(async (data, at) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    return at.map(([x, y]) => [...pixels.slice((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)]);
+  }, png.toString('base64'), points);
+  await page.close();
+  return colours;
+}
+
 // Polls CONDITION (a function run in the page) until it holds or the time is up.
 export function waitFor(page, condition, ...args) {
   return page.waitForFunction(condition, { timeout: 10000, polling: 50 }, ...args);

@@ -1,0 +1,172 @@
+// 逆引き as a person uses it, with the keys: the box, what the typed value does to the lists,
+// the marks and the result field, and the box that says why it does nothing.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { calculate, colourAt, drawingShapes, launch, serve, site, waitFor } from './site.mjs';
+
+const shapes = drawingShapes();
+const colours = ['黒', '茶', '赤', '橙', '黄', '緑', '青', '紫', '灰', '白', '金', '銀'];
+
+let server;
+const browsers = {};
+before(async () => {
+  server = await serve(site);
+  browsers.ja = await launch();
+  browsers.de = await launch({ language: 'de' });
+});
+after(async () => {
+  await Promise.all(Object.values(browsers).map((browser) => browser.close()));
+  await server?.stop();
+});
+
+async function open(language = 'ja') {
+  const page = await browsers[language].newPage();
+  page.problems = [];
+  page.on('pageerror', (error) => page.problems.push(error.message));
+  await page.setViewport({ width: 800, height: 600 });
+  await page.goto(server.url, { waitUntil: 'load' });
+  return page;
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement.id
+  || document.activeElement.className);
+const closed = (page) => waitFor(page, () => !document.querySelector('dialog[open]'));
+
+// The form as a person sees it: the lists, the result field, what screen readers last heard,
+// and the colour in the middle of each mark.
+async function form(page) {
+  const state = await page.evaluate(() => ({
+    lists: [1, 2, 3].map((n) => document.getElementById(`Combo${n}`).value),
+    result: document.getElementById('Label1').textContent,
+    announced: [...document.querySelectorAll('.announcement')].map((p) => p.textContent).join(''),
+  }));
+  const client = await page.$eval('.picture-client', (element) => {
+    const box = element.getBoundingClientRect();
+    return [box.x + element.clientLeft, box.y + element.clientTop];
+  });
+  state.marks = await colourAt(page.browser(), await page.screenshot(), shapes.faces.map((face) =>
+    [Math.round(client[0] + face.left + 1), Math.round(client[1] + face.top + 1)]));
+  return state;
+}
+
+// From the button, with the keys: opens the box and types TYPED into its field.
+async function openReverse(page, typed) {
+  await page.focus('#reverse');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => document.getElementById('ReverseBox').open);
+  assert.equal(await focused(page), 'ReverseField');
+  await page.keyboard.type(typed);
+}
+
+const markColours = (names) => names.map((name) => shapes.markColours[colours.indexOf(name)]);
+
+describe('逆引き', () => {
+  test('the box: titled 逆引き, the hint describes the field, Tab goes round within it',
+    async () => {
+      const page = await open();
+      await openReverse(page, '');
+      assert.deepEqual(await page.$eval('#ReverseBox', (box) => ({
+        title: box.querySelector('.box-title').textContent,
+        hint: document.getElementById(box.querySelector('input')
+          .getAttribute('aria-describedby')).textContent,
+        name: box.querySelector('input').getAttribute('aria-label'),
+        buttons: [...box.querySelectorAll('button')].map((button) => button.textContent),
+      })), {
+        title: '逆引き',
+        hint: '例：47（μＨ）、4.7μ、4R7、2.2m、470n',
+        name: 'インダクタンスの値',
+        buttons: ['OK', 'キャンセル'],
+      });
+      const order = [];
+      for (let i = 0; i < 3; ++i) {
+        await page.keyboard.press('Tab');
+        order.push(await focused(page));
+      }
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      order.push(await focused(page));
+      assert.deepEqual(order, ['ReverseOk', 'ReverseCancel', 'ReverseField', 'ReverseCancel']);
+      // Return on キャンセル cancels.
+      await page.keyboard.press('Enter');
+      await closed(page);
+      assert.equal(await focused(page), 'reverse');
+      await page.close();
+    });
+
+  test('a value the marks state: its colours in the lists and on the marks, and 計算\'s result',
+    async () => {
+      const page = await open();
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      await openReverse(page, '2.2m');
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => document.getElementById('Label1').textContent === '2.2ｍＨです。');
+      await closed(page);
+      assert.deepEqual(await form(page), {
+        lists: ['赤', '赤', '赤'],
+        result: '2.2ｍＨです。',
+        announced: '2.2ｍＨです。',
+        marks: markColours(['赤', '赤', '赤']),
+      });
+      assert.equal(await focused(page), 'reverse');
+      // The lists no longer tell screen readers that nothing is chosen.
+      assert.deepEqual(await page.$$eval('select', (lists) =>
+        lists.filter((list) => list.getAttribute('aria-describedby').includes('NothingChosen'))
+          .length), 0);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    });
+
+  // Each from a form showing 黄 紫 金 and its result, which the box leaves as it was.
+  const boxes = [
+    ['4.75μ', 'a value the marks cannot state names the nearest',
+      ['3つの印では表せない値です。', '近い値：4.7μＨ、4.8μＨ']],
+    ['abc', 'text that is no value shows the hint',
+      ['数値と単位を入力して下さい。', '例：47（μＨ）、4.7μ、4R7、2.2m、470n']],
+  ];
+  for (const [typed, name, lines] of boxes) {
+    test(`${typed}: ${name}, in a box titled 逆引き; nothing changes`, async () => {
+      const page = await open();
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      const before = await form(page);
+      await openReverse(page, typed);
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => document.getElementById('ReverseMessageBox').open);
+      assert.equal(await focused(page), 'box-ok');
+      assert.deepEqual(await page.$eval('#ReverseMessageBox', (box) => ({
+        title: box.querySelector('.box-title').textContent,
+        lines: [...box.querySelectorAll('p')].map((line) => line.textContent),
+        icon: box.querySelector('.box-icon .information') !== null,
+      })), { title: '逆引き', lines, icon: true });
+      await page.keyboard.press('Enter');
+      await closed(page);
+      assert.equal(await focused(page), 'reverse');
+      assert.deepEqual(await form(page), before);
+      assert.deepEqual(before.marks, markColours(['黄', '紫', '金']));
+      await page.close();
+    });
+  }
+
+  test('Escape cancels: nothing changes, and the field starts empty again', async () => {
+    const page = await open();
+    const before = await form(page);
+    await openReverse(page, '2.2m');
+    await page.keyboard.press('Escape');
+    await closed(page);
+    assert.equal(await focused(page), 'reverse');
+    assert.deepEqual(await form(page), before);
+    assert.deepEqual(before.marks, shapes.faces.map(() => shapes.blankMark));
+    await openReverse(page, '');
+    assert.equal(await page.$eval('#ReverseField', (field) => field.value), '');
+    await page.close();
+  });
+
+  test('in German, the decimal comma: 4,7μ', async () => {
+    const page = await open('de');
+    await openReverse(page, '4,7μ');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => document.getElementById('Label1').textContent === '4,7μＨです。');
+    assert.deepEqual((await form(page)).lists, ['黄', '紫', '金']);
+    await page.close();
+  });
+});
