@@ -1,7 +1,7 @@
 #pragma once
 
-// The ids of the form's menu item and controls (GetDlgItem finds a control by its id, also
-// from outside the program).
+// The ids of the form's menu items and controls, and of the 逆引き box's controls (GetDlgItem
+// finds a control by its id, also from outside the program).
 namespace makimakin::win32 {
 
 enum ControlId : int {
@@ -17,6 +17,12 @@ enum ControlId : int {
     IdCombo1Name,
     IdCombo2Name,
     IdCombo3Name,
+    IdReverse,
+    // In the 逆引き box, beside IDOK and IDCANCEL: the hint, the unshown label that names the
+    // field for screen readers, and the field.
+    IdReverseHint,
+    IdReverseFieldName,
+    IdReverseField,
 };
 
 // The class name of the form's top-level window.

@@ -2,11 +2,14 @@
 
 #include "core/colourcode.h"
 #include "core/evaluation.h"
+#include "window/drawing.h"
 #include "window/layout.h"
+#include "window/reverselookup.h"
 #include "window/texts.h"
 #include "window/win32/controlids.h"
 #include "window/win32/picturebox.h"
 #include "window/win32/resources.h"
+#include "window/win32/reversebox.h"
 #include "window/win32/unicode.h"
 
 #include <commctrl.h>
@@ -14,7 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace makimakin::win32 {
@@ -190,9 +195,10 @@ int Form1::Run(HINSTANCE instance, int show)
     if (RegisterClassExW(&windowClass) == 0 || !PictureBox::Register(instance))
         return 1;
 
-    // The menu bar's one item is a command on the bar itself.
+    // The menu bar's two items are commands on the bar itself.
     HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, IdVer, Wide(texts::VerCaption).c_str());
+    AppendMenuW(menu, MF_STRING, IdReverse, Wide(texts::ReverseCaption).c_str());
 
     // The loop sees Tab and the arrow keys for the controls; WS_EX_CONTROLPARENT lets the
     // dialog manager reach the controls inside the picture box.
@@ -351,6 +357,43 @@ void Form1::ver_Click()
     ShowAboutBox();
 }
 
+// 逆引き: the lists take the colours of the typed value and 計算 shows it, or a box says why
+// there are none and nothing changes.
+void Form1::reverse_Click()
+{
+    const std::optional<std::string> typed = AskReverseValue(window_, dpi_, defaultFont_);
+    if (!typed)
+        return;
+    const ReverseLookupAnswer answer = ReverseLookUp(*typed, UserSeparators());
+    if (const auto *message = std::get_if<ReverseLookupMessage>(&answer)) {
+        // Text that is no value is the user's slip, warned of as a missing colour is; a value
+        // the marks cannot state is only information.
+        const bool unreadable = message->text.starts_with(texts::UnreadableLine);
+        ShowMessage(message->text, texts::ReverseCaption,
+                    (unreadable ? MB_ICONEXCLAMATION : MB_ICONINFORMATION) | MB_OK);
+        return;
+    }
+    const auto &selection = std::get<BandSelection>(answer);
+    for (const auto &[combo, text] :
+         { std::pair{ Combo1, &selection.first }, std::pair{ Combo2, &selection.second },
+           std::pair{ Combo3, &selection.multiplier } }) {
+        const LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                           reinterpret_cast<LPARAM>(Wide(*text).c_str()));
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    ShowMarkColours();
+    Command1_Click();
+}
+
+// Each mark on the drawing in the colour its list shows, white while it shows none.
+void Form1::ShowMarkColours()
+{
+    PictureBox::SetMarkColours(Picture1,
+                               { drawing::MarkColour(WindowText(Combo1)),
+                                 drawing::MarkColour(WindowText(Combo2)),
+                                 drawing::MarkColour(WindowText(Combo3)) });
+}
+
 void Form1::ShowMissingSelectionWarning()
 {
     ShowMessage(texts::MissingSelectionText, texts::MissingSelectionTitle,
@@ -379,18 +422,42 @@ LRESULT CALLBACK Form1::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)
     return form != nullptr ? form->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
+// The menu's commands, 計算, and the lists' choices; false for what the form leaves alone.
+bool Form1::HandleCommand(WPARAM w, LPARAM l)
+{
+    const UINT id = LOWORD(w);
+    const UINT code = HIWORD(w);
+    if (l == 0 && code == 0 && id == IdVer) {
+        ver_Click();
+        return true;
+    }
+    if (l == 0 && code == 0 && id == IdReverse) {
+        reverse_Click();
+        return true;
+    }
+    if (id == IdCommand1 && code == BN_CLICKED) {
+        Command1_Click();
+        return true;
+    }
+    if (id != IdCombo1 && id != IdCombo2 && id != IdCombo3)
+        return false;
+    // A list's choice, and the choice it falls back to when its drop-down is cancelled.
+    if (code == CBN_SELCHANGE || code == CBN_CLOSEUP)
+        ShowMarkColours();
+    // The marks took their colours while the dropped-down list was over the drawing; under
+    // Wine what it covered can come back as it was before, so the drawing is drawn again once
+    // the list has gone.
+    if (code == CBN_CLOSEUP)
+        InvalidateRect(Picture1, nullptr, FALSE);
+    return true;
+}
+
 LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
     case WM_COMMAND:
-        if (l == 0 && HIWORD(w) == 0 && LOWORD(w) == IdVer) {
-            ver_Click();
+        if (HandleCommand(w, l))
             return 0;
-        }
-        if (LOWORD(w) == IdCommand1 && HIWORD(w) == BN_CLICKED) {
-            Command1_Click();
-            return 0;
-        }
         break;
     case WM_ACTIVATE:
         // As a dialog does: the control that had the focus when the form lost its activation

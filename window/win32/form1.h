@@ -9,7 +9,7 @@
 
 namespace makimakin::win32 {
 
-// The program's one window and its two commands, made of the standard controls.
+// The program's one window and its three commands, made of the standard controls.
 class Form1
 {
 public:
@@ -20,6 +20,7 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    bool HandleCommand(WPARAM w, LPARAM l);
 
     void CreateControls();
     void ApplyDpi(int dpi);
@@ -29,6 +30,8 @@ private:
 
     void Command1_Click();
     void ver_Click();
+    void reverse_Click();
+    void ShowMarkColours();
     void ShowMissingSelectionWarning();
     void ShowAboutBox();
     void ShowMessage(std::string_view text, std::string_view title, UINT style);

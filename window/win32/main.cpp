@@ -1,4 +1,5 @@
 #include "window/win32/form1.h"
+#include "window/win32/vectordrawing.h"
 
 #include <commctrl.h>
 #include <windows.h>
@@ -10,5 +11,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, PWSTR /*lp
     // The version 6 controls the manifest asks for.
     INITCOMMONCONTROLSEX controls{ sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);
+    // The drawing at any DPI but 96 is drawn with GDI+.
+    const makimakin::win32::GdiplusLifetime gdiplus;
     return makimakin::win32::Form1::Run(hInstance, nShowCmd);
 }

@@ -1,12 +1,19 @@
 #include "window/win32/picturebox.h"
 
-#include "window/layout.h"
+#include "window/drawing.h"
+#include "window/win32/vectordrawing.h"
 
 #include <array>
+#include <cstddef>
 
 namespace makimakin::win32 {
 
 namespace {
+
+COLORREF ColourRef(const layout::Rgb &colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
 
 // A leader line starts at the list it belongs to, which is placed in twips, and ends on its
 // mark, which is a pixel of the drawing: at any DPI the end is the centre of that pixel as
@@ -17,10 +24,30 @@ POINT StartPoint(const layout::TwipsLine &line, int dpi)
              MulDiv(line.y1, dpi, layout::TwipsPerInch) };
 }
 
-POINT EndPoint(const layout::TwipsLine &line, int scale)
+int PixelCentre(int twips, int dpi)
 {
-    return { line.x2 / layout::TwipsPerPixel * scale + scale / 2,
-             line.y2 / layout::TwipsPerPixel * scale + scale / 2 };
+    return (2 * (twips / layout::TwipsPerPixel) + 1) * dpi / (2 * USER_DEFAULT_SCREEN_DPI);
+}
+
+POINT EndPoint(const layout::TwipsLine &line, int dpi)
+{
+    return { PixelCentre(line.x2, dpi), PixelCentre(line.y2, dpi) };
+}
+
+double DrawingScale(int dpi)
+{
+    return static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI;
+}
+
+// A drawing rectangle in device pixels, taking in every pixel it touches.
+RECT DeviceRect(const drawing::PixelRect &rect, int dpi)
+{
+    const auto toDevice = [dpi](int pixels, int round) {
+        return (pixels * dpi + round) / USER_DEFAULT_SCREEN_DPI;
+    };
+    constexpr int up = USER_DEFAULT_SCREEN_DPI - 1;
+    return { toDevice(rect.left, 0), toDevice(rect.top, 0), toDevice(rect.right(), up),
+             toDevice(rect.bottom(), up) };
 }
 
 } // namespace
@@ -41,6 +68,7 @@ HWND PictureBox::Create(HWND parent, int id, const Pixels *drawing)
 {
     auto *self = new PictureBox;
     self->drawing_ = drawing;
+    self->markColours_.fill(drawing::BlankMark);
     // A fixed single border, sunken as the form's other boxes; the picture takes focus.
     return CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, ClassName, L"",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
@@ -54,42 +82,104 @@ void PictureBox::SetDpi(HWND picture, int dpi)
     auto *self = reinterpret_cast<PictureBox *>(GetWindowLongPtrW(picture, GWLP_USERDATA));
     if (self != nullptr) {
         self->dpi_ = dpi;
+        self->ForgetRendering();
         InvalidateRect(picture, nullptr, TRUE);
     }
 }
 
-int PictureBox::DrawingScale(int dpi)
+void PictureBox::SetMarkColours(HWND picture, const std::array<layout::Rgb, 3> &colours)
 {
-    return dpi < 2 * USER_DEFAULT_SCREEN_DPI ? 1 : dpi / USER_DEFAULT_SCREEN_DPI;
+    auto *self = reinterpret_cast<PictureBox *>(GetWindowLongPtrW(picture, GWLP_USERDATA));
+    if (self == nullptr)
+        return;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const layout::Rgb &now = self->markColours_.at(i);
+        const layout::Rgb &wanted = colours.at(i);
+        if (now.red == wanted.red && now.green == wanted.green && now.blue == wanted.blue)
+            continue;
+        self->markColours_.at(i) = wanted;
+        self->ForgetRendering();
+        // Only the mark is drawn again, over what is there: no flicker of the rest.
+        const RECT mark = DeviceRect(drawing::Marks.at(i), self->dpi_);
+        InvalidateRect(picture, &mark, FALSE);
+    }
 }
 
-void PictureBox::Paint(HWND window) const
+void PictureBox::ForgetRendering()
+{
+    if (rendered_ != nullptr)
+        DeleteObject(rendered_);
+    rendered_ = nullptr;
+}
+
+void PictureBox::Paint(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    const int scale = DrawingScale(dpi_);
-    if (drawing_ != nullptr && drawing_->width > 0) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = drawing_->width;
-        info.bmiHeader.biHeight = -drawing_->height; // rows top to bottom
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        StretchDIBits(dc, 0, 0, drawing_->width * scale, drawing_->height * scale, 0, 0,
-                      drawing_->width, drawing_->height, drawing_->argb.data(), &info,
-                      DIB_RGB_COLORS, SRCCOPY);
-    }
+    // At 96 DPI the bitmap itself, pixel for pixel; at any other DPI the drawing from its
+    // shapes, smooth at that size (and the bitmap should GDI+ fail there).
+    if (dpi_ == USER_DEFAULT_SCREEN_DPI || !PaintShapes(window, dc))
+        PaintBitmap(dc);
+    PaintLeaderLines(dc);
+    EndPaint(window, &paint);
+}
 
+void PictureBox::PaintBitmap(HDC dc) const
+{
+    if (drawing_ == nullptr || drawing_->width <= 0)
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = drawing_->width;
+    info.bmiHeader.biHeight = -drawing_->height; // rows top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(drawing_->width),
+                      static_cast<DWORD>(drawing_->height), 0, 0, 0,
+                      static_cast<UINT>(drawing_->height), drawing_->argb.data(), &info,
+                      DIB_RGB_COLORS);
+    // The marks' faces in their colours, the drawing's own outlines left as they are.
+    for (std::size_t i = 0; i < markColours_.size(); ++i) {
+        const drawing::PixelRect face = drawing::MarkFace(i);
+        const RECT rect{ face.left, face.top, face.right(), face.bottom() };
+        HBRUSH brush = CreateSolidBrush(ColourRef(markColours_.at(i)));
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+    }
+}
+
+bool PictureBox::PaintShapes(HWND window, HDC dc)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    if (rendered_ != nullptr
+        && (renderedSize_.cx != client.right || renderedSize_.cy != client.bottom))
+        ForgetRendering();
+    if (rendered_ == nullptr) {
+        rendered_ = RenderDrawing(DrawingScale(dpi_), client.right, client.bottom, markColours_);
+        renderedSize_ = { client.right, client.bottom };
+    }
+    if (rendered_ == nullptr)
+        return false;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, rendered_);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return true;
+}
+
+void PictureBox::PaintLeaderLines(HDC dc) const
+{
     // The drawing's own black, not the desktop's text colour, which a dark or high-contrast
     // scheme makes light on the light drawing.
-    const layout::Rgb black = layout::LeaderLineColour;
-    const COLORREF lineColour = RGB(black.red, black.green, black.blue);
+    const COLORREF lineColour = ColourRef(layout::LeaderLineColour);
     HPEN pen = CreatePen(PS_SOLID, 1, lineColour);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     for (const layout::TwipsLine &line : { layout::Line1, layout::Line2, layout::Line3 }) {
         const POINT from = StartPoint(line, dpi_);
-        const POINT to = EndPoint(line, scale);
+        const POINT to = EndPoint(line, dpi_);
         MoveToEx(dc, from.x, from.y, nullptr);
         LineTo(dc, to.x, to.y);
         // LineTo leaves out the last pixel; the line ends on the mark, so it is drawn too.
@@ -97,7 +187,6 @@ void PictureBox::Paint(HWND window) const
     }
     SelectObject(dc, oldPen);
     DeleteObject(pen);
-    EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM w, LPARAM l)
@@ -110,6 +199,8 @@ LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM w, LPAR
         break;
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (self != nullptr)
+            self->ForgetRendering();
         delete self;
         break;
     case WM_PAINT:

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "window/layout.h"
 #include "window/xpm.h"
 
 #include <windows.h>
 
+#include <array>
+
 namespace makimakin::win32 {
 
 // Picture1: a container child window that shows the component drawing at its client
-// area's top-left corner and draws the three leader lines over it. Its child controls'
-// notifications go on to the form.
+// area's top-left corner, with each mark in its list's colour, and draws the three leader
+// lines over it. Its child controls' notifications go on to the form.
 class PictureBox
 {
 public:
@@ -18,16 +21,24 @@ public:
     // The window shows `drawing`, which must outlive it; the form tells it the DPI.
     static HWND Create(HWND parent, int id, const Pixels *drawing);
     static void SetDpi(HWND picture, int dpi);
-
-    // The drawing is scaled by whole pixels only: 1 up to 191 DPI, 2 up to 287, ...
-    static int DrawingScale(int dpi);
+    // The colours of the three marks' faces, in the order of the lists.
+    static void SetMarkColours(HWND picture, const std::array<layout::Rgb, 3> &colours);
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
-    void Paint(HWND window) const;
+    void Paint(HWND window);
+    void PaintBitmap(HDC dc) const;
+    bool PaintShapes(HWND window, HDC dc);
+    void PaintLeaderLines(HDC dc) const;
+    void ForgetRendering();
 
     const Pixels *drawing_ = nullptr;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    std::array<layout::Rgb, 3> markColours_;
+    // The drawing from its shapes as last drawn, at the DPI, colours and size it was drawn
+    // for; drawn again when one of them changes.
+    HBITMAP rendered_ = nullptr;
+    SIZE renderedSize_{};
 };
 
 } // namespace makimakin::win32
