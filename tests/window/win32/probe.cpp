@@ -2,7 +2,8 @@
 // it finds as one JSON object on standard output.
 //
 //   makimakin_probe window         the form, its menu, its controls and lists, the focus
-//   makimakin_probe box            the message box the form owns: title, text, buttons, icon
+//   makimakin_probe box            the box the form owns (a message box or the 逆引き box):
+//                                  title, text, buttons, icon, every control and the focus
 //   makimakin_probe version EXE    the version record of an executable
 //   makimakin_probe close          asks the form to close, as the system menu's Close does
 //
@@ -133,6 +134,12 @@ std::string Control(HWND window)
             + ", \"exstyle\": " + std::to_string(GetWindowLongW(window, GWL_EXSTYLE))
             + ", \"parent\": " + std::to_string(GetDlgCtrlID(GetParent(window))) + ", \"rect\": "
             + Json(ScreenRect(window)) + ", \"client\": " + Json(ClientScreenRect(window));
+    // Windows names a list or a text field after the static text just before it in the
+    // window order.
+    HWND before = GetWindow(window, GW_HWNDPREV);
+    out += ", \"label_before\": "
+            + (before != nullptr && ClassOf(before) == L"Static" ? Json(Text(before))
+                                                                 : std::string("null"));
     if (ClassOf(window) == L"ComboBox") {
         const auto count = int(Send(window, CB_GETCOUNT, 0, 0));
         out += ", \"items\": [";
@@ -142,12 +149,7 @@ std::string Control(HWND window)
                     Send(window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
             out += (i ? ", " : "") + Json(item);
         }
-        // Windows names a list after the static text just before it in the window order.
-        HWND before = GetWindow(window, GW_HWNDPREV);
-        out += "], \"label_before\": "
-                + (before != nullptr && ClassOf(before) == L"Static" ? Json(Text(before))
-                                                                     : std::string("null"));
-        out += ", \"selection\": " + std::to_string(Send(window, CB_GETCURSEL, 0, 0));
+        out += "], \"selection\": " + std::to_string(Send(window, CB_GETCURSEL, 0, 0));
         const bool dropped = Send(window, CB_GETDROPPEDSTATE, 0, 0) != 0;
         out += ", \"dropped\": " + std::string(dropped ? "true" : "false");
         out += ", \"item_height\": " + std::to_string(Send(window, CB_GETITEMHEIGHT, 0, 0));
@@ -277,7 +279,7 @@ HWND FindForm()
 // The menu bar belongs to the program, and Wine lets no other process read a menu. So its
 // caption is found on the screen: the fewest pixels that differ between the menu bar and the
 // text drawn here in the menu font, at the best place. Text that is not the caption differs.
-int MenuTextDifference(HWND form, const std::wstring &text)
+int MenuTextDifference(HWND form, const std::wstring &text, int widest = 24)
 {
     TITLEBARINFO bar{};
     bar.cbSize = sizeof bar;
@@ -314,7 +316,7 @@ int MenuTextDifference(HWND form, const std::wstring &text)
     DeleteObject(font);
     int best = -1;
     for (int dy = 0; dy + textRect.bottom <= menuHeight; ++dy) {
-        for (int dx = 0; dx + textRect.right <= menuWidth && dx < 24; ++dx) {
+        for (int dx = 0; dx + textRect.right <= menuWidth && dx < widest; ++dx) {
             int difference = 0;
             for (int y = 0; y < textRect.bottom; ++y) {
                 for (int x = 0; x < textRect.right; ++x)
@@ -356,7 +358,9 @@ int Window()
             + ", \"full_width\": "
             + std::to_string(
                     MenuTextDifference(form, L"\u30D0\u30FC\u30B8\u30E7\u30F3\u60C5\u5831"))
-            + "}";
+            // The second item, anywhere after the first.
+            + ", \"reverse\": "
+            + std::to_string(MenuTextDifference(form, L"\u9006\u5F15\u304D", 1000)) + "}";
     out += ", \"controls\": [";
     bool first = true;
     for (int id = IdLabel2; id <= IdCombo3Name; ++id) {
@@ -500,7 +504,19 @@ int Box()
             first = false;
         }
     }
-    out += "], \"icon\": " + IconOf(box) + "}\n";
+    out += "], \"icon\": " + IconOf(box) + ", \"client\": " + Json(ClientScreenRect(box));
+    out += ", \"controls\": [";
+    first = true;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        out += std::string(first ? "" : ", ") + Control(child);
+        first = false;
+    }
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread);
+    out += "], \"focus\": "
+            + std::to_string(thread.hwndFocus ? GetDlgCtrlID(thread.hwndFocus) : 0)
+            + ", \"default\": " + std::to_string(LOWORD(Send(box, DM_GETDEFID))) + "}\n";
     if (stalled)
         return 3;
     std::fputs(out.c_str(), stdout);

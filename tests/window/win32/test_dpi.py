@@ -1,8 +1,16 @@
 """The Windows form at twice the usual DPI: twips become pixels through the DPI, the drawing
-is scaled by whole pixels and the leader lines still end on its marks."""
+is drawn from its shapes at twice the size, smooth, with the leader lines still ending on its
+marks, and the 逆引き box is laid out at that DPI."""
 
-from winecase import (COMBO1, COMBO2, COMBO3, COMMAND1, LABEL1, LABEL2, PICTURE1, WineTestCase,
-                      main)
+from winecase import (COMBO1, COMBO2, COMBO3, COMMAND1, IDCANCEL, IDOK, LABEL1, LABEL2,
+                      MARK_COLOURS, PICTURE1, REVERSE_FIELD, REVERSE_HINT, WHITE, WineTestCase,
+                      main, mark_colours)
+from harness import log, wait_until  # after winecase, which finds it
+
+COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
+BACKGROUND, BODY, BLACK = (192, 192, 192), (128, 128, 128), (0, 0, 0)
+# The body's four corners, 7 drawing pixels square (window/drawing.h: Body, BodyCornerRadius).
+CORNERS = [(21, 53), (86, 53), (21, 96), (86, 96)]
 
 
 class TestDpi(WineTestCase):
@@ -35,12 +43,46 @@ class TestDpi(WineTestCase):
             around = {shot.pixel(px + x + dx, py + y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
             self.assertIn((255, 255, 255), around, f"{name} ends on its white mark")
 
+    def test_marks_and_smooth_corners(self):
+        """The marks white, then in the colours chosen; the body's corners smoothed, with
+        pixels between the outline's black and the colours on either side of it."""
+        program = self.start()
+        origin = [c for c in program.form["controls"] if c["id"] == PICTURE1][0]["client"][:2]
+        shot = program.desktop.screenshot()
+        self.check("marks before a choice", mark_colours(shot, origin, 2), [WHITE] * 3)
+        for x, y in CORNERS:
+            between = [(dx, dy) for dx in range(14) for dy in range(14)
+                       if shot.pixel(origin[0] + 2 * x + dx, origin[1] + 2 * y + dy)
+                       not in (BACKGROUND, BODY, BLACK)]
+            self.assertGreaterEqual(len(between), 8, f"corner at {x}, {y}: smoothed pixels")
+            log(f"ok: corner at {x}, {y}: {len(between)} pixels between black and its sides")
+        for combo, colour in zip((COMBO1, COMBO2, COMBO3), "黄紫金"):
+            program.choose_by_keys(combo, COLOURS.index(colour))
+        expected = [MARK_COLOURS[c] for c in "黄紫金"]
+        self.check("marks after 黄 紫 金", wait_until(
+            lambda: (shown := mark_colours(program.desktop.screenshot(), origin, 2)) == expected
+            and shown, 10, 0.2, "the marks in their colours"), expected)
+
+    def test_reverse_box_scales(self):
+        program = self.start()
+        program.activate()
+        box = program.open_reverse()
+        client = box["client"]
+        controls = {c["id"]: c for c in box["controls"]}
+        self.check("逆引き box client size", client[2:], [576, 194])  # 4320 x 1455 twips
+        for control, rect in ((REVERSE_HINT, [16, 16, 544, 34]), (REVERSE_FIELD, [16, 58, 544, 44]),
+                              (IDOK, [256, 128, 144, 50]), (IDCANCEL, [416, 128, 144, 50])):
+            x, y, width, height = controls[control]["rect"]
+            self.check(f"box control {control} rectangle",
+                       [x - client[0], y - client[1], width, height], rect)
+        program.key("Escape")
+        wait_until(program.no_box, 15, 0.2, "the box to close")
+
     def test_result_font_scales(self):
         program = self.start()
         for combo, index in ((COMBO1, 4), (COMBO2, 7), (COMBO3, 10)):
             program.choose_by_keys(combo, index)
         program.calculate()
-        from harness import wait_until
         wait_until(lambda: program.result_text(), 15, 0.1, "the result")
         self.check("result", program.result_text(), "4.7μＨです。")
         self.check("pixels that differ from the text drawn bold at 12 points",

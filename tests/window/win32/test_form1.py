@@ -1,8 +1,9 @@
 """The Windows form under Wine as a person sees it: start state, geometry, fonts and
 colours, the Tab order, the About box, closing, and the executable's version record."""
 
-from winecase import (COMBO1, COMBO1_NAME, COMBO2, COMBO2_NAME, COMBO3, COMBO3_NAME, COMMAND1,
-                      EXE, LABEL1, LABEL2, PICTURE1, TITLE, WineTestCase, centre, main)
+from winecase import (COMBO1, COMBO1_NAME, COMBO2, COMBO2_NAME, COMBO3, COMBO3_NAME,
+                      COMMAND1, EXE, FACES, LABEL1, LABEL2, MARK_COLOURS, PICTURE1, TITLE,
+                      WineTestCase, centre, drawing_bitmap, main)
 from harness import wait_until
 
 DIGITS = ["黒", "茶", "赤", "橙", "黄", "緑", "青", "紫", "灰", "白"]
@@ -15,6 +16,14 @@ WS_TABSTOP, WS_EX_CLIENTEDGE, CBS_DROPDOWNLIST = 0x10000, 0x200, 0x3
 
 def relative(rect, origin):
     return [rect[0] - origin[0], rect[1] - origin[1], rect[2], rect[3]]
+
+
+def distance(point, start, end):
+    """From a point to a line segment."""
+    (x, y), (x1, y1), (x2, y2) = point, start, end
+    length = (x2 - x1) ** 2 + (y2 - y1) ** 2
+    t = max(0.0, min(1.0, ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / length))
+    return ((x - x1 - t * (x2 - x1)) ** 2 + (y - y1 - t * (y2 - y1)) ** 2) ** 0.5
 
 
 class TestForm1(WineTestCase):
@@ -34,6 +43,8 @@ class TestForm1(WineTestCase):
         # the text drawn in the menu font, and with the same word in full-width katakana.
         self.check("menu caption ﾊﾞｰｼﾞｮﾝ情報: pixels that differ", form["menu_pixels"]["ver"], 0)
         self.assertGreater(form["menu_pixels"]["full_width"], 20, "not バージョン情報")
+        self.check("menu caption 逆引き after it: pixels that differ", form["menu_pixels"]["reverse"],
+                   0)
         self.check("focus starts on the picture box", form["focus"], PICTURE1)
         self.assertTrue(program.no_box())
 
@@ -97,6 +108,41 @@ class TestForm1(WineTestCase):
         font = form["dialog_font"]
         self.assertLessEqual(font["instruction_ink_bottom"], controls[LABEL2]["client"][3] - 1,
                              f"the instruction fits its box in the dialog font {font}")
+
+    def test_drawing_with_marks(self):
+        """At 1:1 the drawing is the bitmap, pixel for pixel, with each mark's face white until
+        its list has a colour and then in that colour; the leader lines and the controls over
+        it are left out."""
+        program = self.start()
+        controls = {c["id"]: c for c in program.form["controls"]}
+        px, py, width, height = controls[PICTURE1]["client"]
+        covered = [relative(controls[c]["rect"], (px, py)) for c in (COMBO1, COMBO2, COMBO3,
+                                                                     COMMAND1)]
+        lines = [((32, 32), (40, 56)), ((112, 32), (64, 56)), ((104, 80), (88, 72))]  # twips / 15
+
+        def compared(x, y):
+            return (not any(cx <= x < cx + cw and cy <= y < cy + ch for cx, cy, cw, ch in covered)
+                    and all(distance((x, y), *line) > 1 for line in lines))
+
+        points = [(x, y) for y in range(height) for x in range(width) if compared(x, y)]
+        bitmap = drawing_bitmap()
+        for chosen in ("", "黄紫金"):
+            expected = [row[:] for row in bitmap]
+            for (left, top, w, h), colour in zip(FACES, chosen):
+                for y in range(top, top + h):
+                    expected[y][left:left + w] = [MARK_COLOURS[colour]] * w
+            if chosen:
+                for combo, colour in zip((COMBO1, COMBO2, COMBO3), chosen):
+                    program.choose_by_mouse(combo, ALL_COLOURS.index(colour))
+
+            def differing():
+                shot = program.desktop.screenshot()
+                return [(x, y) for x, y in points if shot.pixel(px + x, py + y) != expected[y][x]]
+            wrong = self.settle(program, differing, [])
+            self.check(f"{chosen or 'nothing'} chosen: pixels that differ from the bitmap "
+                       f"(of {len(points)})", wrong[:10], [])
+            # The faces are where the comparison looked.
+            self.assertTrue(all(compared(left + 1, top + 1) for left, top, _, _ in FACES))
 
     def test_tab_order(self):
         program = self.start()
@@ -174,16 +220,6 @@ class TestForm1(WineTestCase):
             program.key("shift+Tab")
             self.check(f"after {how}: Shift+Tab", self.settle(program, focus, before), before)
             program.stop()
-
-    @staticmethod
-    def settle(program, read, expected, timeout=10):
-        """What read() gives once it gives `expected`, or after the time is up: keys sent
-        by xdotool may not yet have been handled when it returns."""
-        try:
-            return wait_until(lambda: (value := read()) == expected and [value], timeout, 0.1,
-                              f"{expected}")[0]
-        except TimeoutError:
-            return read()
 
     def test_close_button_ends_program(self):
         program = self.start()

@@ -28,7 +28,15 @@ TITLE = "まきまきん"
 # Control ids, as in window/win32/controlids.h.
 LABEL2, PICTURE1, LABEL1, COMBO1, COMBO2, COMBO3, COMMAND1 = range(101, 108)
 COMBO1_NAME, COMBO2_NAME, COMBO3_NAME = range(108, 111)
-IDOK = 1
+REVERSE_HINT, REVERSE_FIELD_NAME, REVERSE_FIELD = range(112, 115)
+IDOK, IDCANCEL = 1, 2
+
+# The marks' faces inside their outlines, in drawing pixels (left, top, width, height), and
+# the colours they show, as window/drawing.h gives them.
+FACES = [(35, 56, 13, 7), (62, 56, 11, 7), (84, 65, 6, 13)]
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+MARK_COLOURS = {"赤": (224, 0, 0), "黄": (255, 232, 0), "紫": (144, 48, 208),
+                "金": (200, 160, 48)}
 DPI_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
 
 
@@ -88,6 +96,34 @@ class WineDesktop:
 
     def screenshot(self):
         return Screenshot(self.desktop)
+
+
+def drawing_bitmap():
+    """The drawing as app/images/inductor.xpm has it: rows of (r, g, b)."""
+    path = os.path.join(HERE, "..", "..", "..", "app", "images", "inductor.xpm")
+    with open(path, encoding="ascii") as file:
+        strings = re.findall(r'"([^"]*)"', file.read())
+    width, height, count, chars = map(int, strings[0].split())
+    palette = {}
+    for entry in strings[1:1 + count]:
+        words = entry[chars:].split()
+        code = words[words.index("c") + 1].lstrip("#")
+        palette[entry[:chars]] = tuple(int(code[i:i + 2], 16) for i in (0, 2, 4))
+    return [[palette[row[x * chars:(x + 1) * chars]] for x in range(width)]
+            for row in strings[1 + count:1 + count + height]]
+
+
+def mark_colours(shot, origin, scale):
+    """What each mark's face shows on the screen: its one colour, or the sorted colours when
+    it shows several. The few black pixels where a leader line ends on it are left out."""
+    shown = []
+    for left, top, width, height in FACES:
+        pixels = [shot.pixel(origin[0] + x, origin[1] + y)
+                  for y in range(top * scale, (top + height) * scale)
+                  for x in range(left * scale, (left + width) * scale)]
+        colours = set(pixels) - {BLACK} if pixels.count(BLACK) <= 3 * scale else set(pixels)
+        shown.append(colours.pop() if len(colours) == 1 else sorted(colours))
+    return shown
 
 
 def centre(rect):
@@ -162,6 +198,16 @@ class WineProgram:
     def calculate(self):
         self.click(centre(self.place(COMMAND1)))
 
+    def type(self, text):
+        self.desktop.xdotool("type", "--delay", "30", text)
+
+    def open_reverse(self):
+        """逆引き by the keyboard: Alt to the menu bar, Right to its second command, Return."""
+        self.key("alt", "Right", "Return")
+        return wait_until(lambda: (box := self.desktop.probe("box", env=self.env))
+                          and box["title"] == "逆引き" and box["text"] is None and box, 15, 0.2,
+                          "the 逆引き box")
+
     def result_text(self):
         return self.control(LABEL1)["text"]
 
@@ -213,6 +259,16 @@ class WineTestCase(unittest.TestCase):
         result = self._outcome.result
         if any(test is self for test, _ in result.errors + result.failures):
             save_failure_screenshot(self.desktop.desktop, "wine_" + re.sub(r"\W+", "_", self.id()))
+
+    @staticmethod
+    def settle(program, read, expected, timeout=10):
+        """What read() gives once it gives `expected`, or after the time is up: keys sent
+        by xdotool may not yet have been handled when it returns."""
+        try:
+            return wait_until(lambda: (value := read()) == expected and [value], timeout, 0.1,
+                              f"{expected}")[0]
+        except TimeoutError:
+            return read()
 
     def check(self, what, actual, expected):
         self.assertEqual(actual, expected, what)
