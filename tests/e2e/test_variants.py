@@ -1,11 +1,26 @@
 """The same program at twice the scale and in other locales."""
 
+import os
+import re
+
 from e2ecase import DesktopTestCase, main
 from harness import log
 from program import extents, descendants, states
 from test_window import BLACK, GREY, LINES, WHITE, drawing_origin
 
 PALETTE = {GREY, BLACK, (128, 128, 128), WHITE}
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def body_corners():
+    """The squares of drawing pixels that the body's rounded corners take, as (left, top,
+    size), from the shared description of the drawing."""
+    with open(os.path.join(SOURCE, "window", "drawing.h"), encoding="utf-8") as header:
+        text = header.read()
+    left, top, width, height = map(int, re.search(
+        r"PixelRect Body\{ (\d+), (\d+), (\d+), (\d+) \}", text).groups())
+    size = int(float(re.search(r"BodyCornerRadius = ([\d.]+);", text).group(1)) + 0.999)
+    return [(x, y, size) for x in (left, left + width - size) for y in (top, top + height - size)]
 
 
 def control_boxes(program):
@@ -42,16 +57,27 @@ class TestVariants(DesktopTestCase):
         box = (window[0] + 2 * (px - fx), window[1] + 2 * (py - fy))
         dx, dy = next((box[0] + i, box[1] + i) for i in range(10)
                       if shot.pixel(box[0] + i, box[1] + i) == GREY)
-        # Away from the lines and lists, every drawing pixel is a 2 x 2 block of the same
-        # palette colour as at scale 1: scaled by whole pixels, never smoothed.
+        # At scale 2 the drawing is drawn from its shapes. Away from the lines, the lists and
+        # the body's rounded corners, every drawing pixel is a 2 x 2 block of the same palette
+        # colour as at scale 1; in a corner the edge is smooth: shades between the palette's.
+        corners = body_corners()
+
+        def in_corner(x, y):
+            return any(cx <= x < cx + size and cy <= y < cy + size for cx, cy, size in corners)
+        smooth = set()
         for y in range(57, 140):
             for x in range(0, 84):
-                expected = normal_shot.pixel(nx + x, ny + y)
                 block = {shot.pixel(dx + 2 * x + i, dy + 2 * y + j)
                          for i in (0, 1) for j in (0, 1)}
+                if in_corner(x, y):
+                    smooth |= block - PALETTE
+                    continue
+                expected = normal_shot.pixel(nx + x, ny + y)
                 if block != {expected} or expected not in PALETTE:
                     self.fail(f"drawing pixel {x},{y}: {block} at scale 2, {expected} at 1")
-        log("ok: drawing rows 57..139, columns 0..83 are exact 2 x 2 blocks")
+        self.assertGreaterEqual(len(smooth), 3, f"the body's corners are not smooth: {smooth}")
+        log(f"ok: drawing rows 57..139, columns 0..83 are exact 2 x 2 blocks but in the body's "
+            f"corners, which show {len(smooth)} shades in between")
 
         for start, (x2, y2) in LINES:
             end_block = {shot.pixel(dx + 2 * x2 + i, dy + 2 * y2 + j) for i in (0, 1) for j in (0, 1)}

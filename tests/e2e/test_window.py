@@ -60,8 +60,8 @@ class TestWindow(DesktopTestCase):
         (menu_bar,) = program.controls("menu bar")
         items = [item for item in menu_bar]
         self.check("menu bar entries", [(i.getRoleName(), i.name) for i in items],
-                   [("menu item", "ﾊﾞｰｼﾞｮﾝ情報")])
-        self.check("the entry is a command, not a menu", items[0].childCount, 0)
+                   [("menu item", "ﾊﾞｰｼﾞｮﾝ情報"), ("menu item", "逆引き")])
+        self.check("each entry is a command, not a menu", [i.childCount for i in items], [0, 0])
 
         (client,) = program.controls("filler")
         cx, cy, cw, ch = extents(client)
