@@ -97,6 +97,27 @@ describe('計算', () => {
     });
 });
 
+// A browser that translates the page rewrites what the lists show; what they mean stays.
+describe('translated', () => {
+  test('the lists hand on their colours, not their texts: 計算 and 逆引き stay exact',
+    async () => {
+      const page = await open();
+      await page.$$eval('option', (options) => options.forEach((option, index) => {
+        option.textContent = `colour ${index}`;
+      }));
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      await page.click('#reverse');
+      await waitFor(page, () => document.getElementById('ReverseBox').open);
+      await page.keyboard.type('2.2m');
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => document.getElementById('Label1').textContent === '2.2ｍＨです。');
+      assert.deepEqual(await page.$$eval('select', (lists) => lists.map((list) => list.value)),
+        ['赤', '赤', '赤']);
+      assert.equal(await openBox(page), null);
+      await page.close();
+    });
+});
+
 describe('the boxes', () => {
   test('an incomplete choice warns and leaves the field as it was; Return closes', async () => {
     const page = await open();
