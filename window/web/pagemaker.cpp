@@ -261,6 +261,7 @@ std::map<std::string, Value, std::less<>> Values()
         { "COMMAND1_DESCRIPTION", { std::string(texts::Command1Description) } },
         { "NO_COLOUR_CHOSEN", { std::string(texts::NoColourChosen) } },
         { "RESULT_FIELD_NAME", { std::string(texts::ResultFieldName) } },
+        { "CORE_MISSING", { std::string(texts::CoreMissing) } },
         { "DIGIT_OPTIONS", { Options(DigitList()), true } },
         { "MULTIPLIER_OPTIONS", { Options(MultiplierList()), true } },
         { "LEADER_LINES",
