@@ -64,5 +64,8 @@ inline constexpr std::string_view ResultNameSeparator = "：";
 // The web page, in the form's place, where the browser can run neither build of the core.
 inline constexpr std::string_view CoreMissing
         = "計算の部品を起動できませんでした。ページを読み込み直すか、別のブラウザーで開いて下さい。";
+// The web page, in the form's place, where the browser runs no JavaScript.
+inline constexpr std::string_view ScriptNeeded
+        = "計算にはJavaScriptが必要です。ブラウザーの設定でJavaScriptを有効にして下さい。";
 
 } // namespace makimakin::texts

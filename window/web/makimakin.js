@@ -212,6 +212,9 @@
   // of a hidden entry, so its description says so instead.
   lists.forEach((list, index) => list.addEventListener('change', () => ListChanged(index)));
 
+  // The menu's commands are disabled in the page itself, for a browser that runs no script.
+  element('ver').disabled = false;
+  element('reverse').disabled = false;
   element('Command1').addEventListener('click', Command1_Click);
   element('ver').addEventListener('click', ver_Click);
   element('reverse').addEventListener('click', reverse_Click);

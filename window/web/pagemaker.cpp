@@ -262,6 +262,7 @@ std::map<std::string, Value, std::less<>> Values()
         { "NO_COLOUR_CHOSEN", { std::string(texts::NoColourChosen) } },
         { "RESULT_FIELD_NAME", { std::string(texts::ResultFieldName) } },
         { "CORE_MISSING", { std::string(texts::CoreMissing) } },
+        { "SCRIPT_NEEDED", { std::string(texts::ScriptNeeded) } },
         { "DIGIT_OPTIONS", { Options(DigitList()), true } },
         { "MULTIPLIER_OPTIONS", { Options(MultiplierList()), true } },
         { "LEADER_LINES",

@@ -97,6 +97,25 @@ describe('計算', () => {
     });
 });
 
+describe('without JavaScript', () => {
+  test('the form says that it needs it, and no control takes the keys', async () => {
+    const page = await suite.browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto(suite.server.url, { waitUntil: 'load' });
+    await page.screenshot({ path: `${screens}/desktop-1x-no-script.png` });
+    assert.equal(await page.$eval('.client', (client) => client.innerText.trim()),
+      '計算にはJavaScriptが必要です。ブラウザーの設定でJavaScriptを有効にして下さい。');
+    const stops = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Tab');
+      stops.push(await page.evaluate(() => document.activeElement.tagName));
+    }
+    assert.deepEqual(stops, ['BODY', 'BODY', 'BODY']);
+    await page.close();
+  });
+});
+
 // A browser that translates the page rewrites what the lists show; what they mean stays.
 describe('translated', () => {
   test('the lists hand on their colours, not their texts: 計算 and 逆引き stay exact',
