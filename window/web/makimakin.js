@@ -212,9 +212,12 @@
   // of a hidden entry, so its description says so instead.
   lists.forEach((list, index) => list.addEventListener('change', () => ListChanged(index)));
 
-  // The menu's commands are disabled in the page itself, for a browser that runs no script.
-  element('ver').disabled = false;
-  element('reverse').disabled = false;
+  // The commands are disabled in the page itself until this script has run, so that no tap
+  // is lost before; from now on a tap made while the core still loads waits for it. A colour
+  // chosen before shows on its mark.
+  lists.forEach((list, index) => list.value && ListChanged(index));
+  for (const command of ['ver', 'reverse', 'Command1'])
+    element(command).disabled = false;
   element('Command1').addEventListener('click', Command1_Click);
   element('ver').addEventListener('click', ver_Click);
   element('reverse').addEventListener('click', reverse_Click);

@@ -1,6 +1,6 @@
 // Where the browser cannot run WebAssembly, the page loads the same core in plain JavaScript,
 // and only then, and answers as before; where neither core starts, it says so in the form's
-// place.
+// place. And a tap made while a core is still on its way is not lost.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -75,6 +75,49 @@ for (const { name, args, without, plain, notice } of conditions) {
           ['赤', '赤', '赤']);
       }
       assert.equal(requested.includes('/core-plain.js'), plain);
+      await context.close();
+    });
+}
+
+// held: the script the server keeps back until the test lets it go; early: whether 計算 takes
+// the tap made meanwhile (and answers it once the core is there) or is shown disabled.
+const late = [
+  { name: 'the core late', held: 'core.js', without: [], early: false },
+  { name: 'the plain core late', held: 'core-plain.js', without: ['WebAssembly'], early: true },
+];
+
+for (const { name, held, without, early } of late) {
+  test(`${name}: ${early ? 'a tap made meanwhile is answered' : '計算 is disabled meanwhile'}`,
+    async () => {
+      const context = await (await browser([])).createBrowserContext();
+      const tab = await context.newPage();
+      let release;
+      const released = new Promise((resolve) => { release = resolve; });
+      await tab.setRequestInterception(true);
+      tab.on('request', async (request) => {
+        if (new URL(request.url()).pathname === `/${held}`)
+          await released;
+        request.continue();
+      });
+      if (without.includes('WebAssembly'))
+        await tab.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+      const loaded = tab.goto(server.url, { waitUntil: 'load' });
+      await tab.waitForSelector('#Combo3');
+      for (const [list, colour] of [['Combo1', '黄'], ['Combo2', '紫'], ['Combo3', '金']])
+        await tab.select(`#${list}`, colour);
+      if (early)
+        await waitFor(tab, () => !document.getElementById('Command1').disabled);
+      assert.equal(await tab.$eval('#Command1', (button) => button.disabled), !early);
+      await tab.click('#Command1');
+      assert.equal(await tab.$eval('#Label1', (label) => label.textContent), '');
+      release();
+      await loaded;
+      assert.deepEqual(await tab.$$eval('[id^=Mark]', (marks) =>
+        marks.map((mark) => mark.dataset.colour)), ['黄', '紫', '金'], 'the marks show the colours');
+      if (!early)
+        await tab.click('#Command1');
+      await waitFor(tab, () => document.getElementById('Label1').textContent === '4.7μＨです。');
+      assert.equal(await tab.evaluate(() => document.querySelector('dialog[open]')), null);
       await context.close();
     });
 }
