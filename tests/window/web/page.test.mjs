@@ -137,6 +137,40 @@ describe('translated', () => {
     });
 });
 
+describe('copy', () => {
+  const copied = async (page) => {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Control');
+    return page.evaluate(() => navigator.clipboard.readText());
+  };
+
+  test('a click on the result copies the sentence alone; all of the page, no hidden text',
+    async () => {
+      await suite.browser.defaultBrowserContext().overridePermissions(
+        new URL(suite.server.url).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+      const page = await open();
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      const field = await (await page.$('#Label1')).boundingBox();
+      for (const count of [1, 2, 3]) {
+        await page.mouse.click(field.x + 20, field.y + field.height / 2, { count });
+        assert.equal(await copied(page), '4.7μＨです。', `${count} clicks`);
+      }
+      await page.mouse.click(2, 2);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyA');
+      await page.keyboard.up('Control');
+      const all = await copied(page);
+      assert.equal(all.split('4.7μＨです。').length, 2, all);
+      const hidden = await page.$$eval('.unseen > *', (texts) => texts.map((text) => text.textContent)
+        .filter((text) => text && text !== '4.7μＨです。'));
+      assert.ok(hidden.length > 0);
+      assert.deepEqual(hidden.filter((text) => all.includes(text)), []);
+      await page.close();
+    });
+});
+
 describe('the boxes', () => {
   test('an incomplete choice warns and leaves the field as it was; Return closes', async () => {
     const page = await open();
