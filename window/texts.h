@@ -61,4 +61,11 @@ inline constexpr std::string_view ResultFieldName = "計算結果";
 // The result field's name once it shows a result: the name, this separator, the result.
 inline constexpr std::string_view ResultNameSeparator = "：";
 
+// The web page, in the form's place, where the browser can run neither build of the core.
+inline constexpr std::string_view CoreMissing
+        = "計算の部品を起動できませんでした。ページを読み込み直すか、別のブラウザーで開いて下さい。";
+// The web page, in the form's place, where the browser runs no JavaScript.
+inline constexpr std::string_view ScriptNeeded
+        = "計算にはJavaScriptが必要です。ブラウザーの設定でJavaScriptを有効にして下さい。";
+
 } // namespace makimakin::texts

@@ -1,7 +1,8 @@
 // The form's commands, as on the desktop: 計算 (Command1) hands the three lists to the core
 // and shows its answer, ﾊﾞｰｼﾞｮﾝ情報 (ver) shows the About box, 逆引き (reverse) asks for a
 // value and chooses its colours. The texts, the lists and the layout are all in the page
-// already; the core, compiled to WebAssembly, is core.js.
+// already; the core, compiled to WebAssembly, is core.js, and the same core in plain
+// JavaScript is core-plain.js, for browsers that cannot run WebAssembly.
 'use strict';
 
 (() => {
@@ -14,7 +15,38 @@
   const Combo3 = element('Combo3');
   const lists = [Combo1, Combo2, Combo3];
   const marks = [element('Mark1'), element('Mark2'), element('Mark3')];
-  const core = MakimakinCore();
+
+  function LoadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.append(script);
+    });
+  }
+
+  // The core in WebAssembly; where the browser has none or cannot start it, the same core in
+  // plain JavaScript, which only then is loaded. Null where neither starts.
+  async function StartCore() {
+    try {
+      return await MakimakinCore();
+    } catch {
+      try {
+        await LoadScript('core-plain.js');
+        return await MakimakinCore();
+      } catch {
+        return null;
+      }
+    }
+  }
+  const core = StartCore();
+
+  // Without a core the form could answer nothing: it says so in its place.
+  function ShowCoreMissing() {
+    Form1.querySelector('.client').replaceChildren(element('CoreMissing').content.cloneNode(true));
+    element('reverse').disabled = true;
+  }
 
   // The browser's language decides the separators, as the desktop's locale does there.
   function NumberSeparators() {
@@ -130,6 +162,8 @@
   }
 
   async function Command1_Click() {
+    if (!await core)
+      return;
     const text = await EvaluateSelection(Combo1.value, Combo2.value, Combo3.value);
     if (!text) {
       await ShowMissingSelectionWarning();
@@ -144,7 +178,7 @@
   async function reverse_Click() {
     const field = element('ReverseField');
     field.value = '';
-    if (!await ShowBox(element('ReverseBox')))
+    if (!await ShowBox(element('ReverseBox')) || !await core)
       return;
     const answer = await ReverseLookUp(field.value);
     if (answer[0] === '!') {
@@ -178,10 +212,17 @@
   // of a hidden entry, so its description says so instead.
   lists.forEach((list, index) => list.addEventListener('change', () => ListChanged(index)));
 
+  // The commands are disabled in the page itself until this script has run, so that no tap
+  // is lost before; from now on a tap made while the core still loads waits for it. A colour
+  // chosen before shows on its mark.
+  lists.forEach((list, index) => list.value && ListChanged(index));
+  for (const command of ['ver', 'reverse', 'Command1'])
+    element(command).disabled = false;
   element('Command1').addEventListener('click', Command1_Click);
   element('ver').addEventListener('click', ver_Click);
   element('reverse').addEventListener('click', reverse_Click);
   FitInstruction();
+  core.then((started) => started || ShowCoreMissing());
 
   // Installable, and offline after the first visit, once served: a page opened from disk
   // may neither read the manifest nor have a worker.

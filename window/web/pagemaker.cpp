@@ -88,11 +88,15 @@ std::string Lines(std::string_view text)
     return out;
 }
 
+// Each entry's value is its colour name, which is what the script hands on: a browser that
+// translates the page changes the texts the lists show, never their values.
 template<typename List> std::string Options(const List &names)
 {
     std::string out;
-    for (const std::string_view name : names)
-        out += "<option>" + HtmlEscaped(name) + "</option>";
+    for (const std::string_view name : names) {
+        const std::string text = HtmlEscaped(name);
+        out += "<option value=\"" + text + "\">" + text + "</option>";
+    }
     return out;
 }
 
@@ -257,6 +261,8 @@ std::map<std::string, Value, std::less<>> Values()
         { "COMMAND1_DESCRIPTION", { std::string(texts::Command1Description) } },
         { "NO_COLOUR_CHOSEN", { std::string(texts::NoColourChosen) } },
         { "RESULT_FIELD_NAME", { std::string(texts::ResultFieldName) } },
+        { "CORE_MISSING", { std::string(texts::CoreMissing) } },
+        { "SCRIPT_NEEDED", { std::string(texts::ScriptNeeded) } },
         { "DIGIT_OPTIONS", { Options(DigitList()), true } },
         { "MULTIPLIER_OPTIONS", { Options(MultiplierList()), true } },
         { "LEADER_LINES",

@@ -1,5 +1,5 @@
 // axe-core over the page in each of its states: at start, with a result, with each box
-// open, and on a phone.
+// open, where no core can start, and on a phone.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -21,6 +21,8 @@ async function violations(page) {
   return found;
 }
 
+// Each state is reached from the loaded page; one that needs the page changed before it
+// loads has a prepare step as well.
 const states = {
   'at start': async () => {},
   'with a result': (page) => calculate(page, ['黒', '黒', '黒'], '0μＨです。'),
@@ -43,18 +45,31 @@ const states = {
     await page.keyboard.press('Enter');
     await waitFor(page, () => document.getElementById('ReverseMessageBox').open);
   },
+  'with neither core': Object.assign(
+    (page) => waitFor(page, () => document.querySelector('.notice')),
+    {
+      prepare: async (page) => {
+        await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+        await page.setRequestInterception(true);
+        page.on('request', (request) => (request.url().endsWith('/core-plain.js')
+          ? request.abort() : request.continue()));
+      },
+    }),
 };
 
 for (const [viewport, size] of [['desktop', { width: 800, height: 600 }],
   ['phone', { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
   for (const [state, reach] of Object.entries(states)) {
     test(`no violation ${state}, ${viewport}`, async () => {
-      const page = await suite.browser.newPage();
+      // A context of its own: no worker of an earlier page serves this one.
+      const context = await suite.browser.createBrowserContext();
+      const page = await context.newPage();
       await page.setViewport(size);
+      await reach.prepare?.(page);
       await page.goto(suite.server.url, { waitUntil: 'load' });
       await reach(page);
       assert.deepEqual(await violations(page), []);
-      await page.close();
+      await context.close();
     });
   }
 }

@@ -125,3 +125,33 @@ test('the unpacked zip, opened from disk', async () => {
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// Without WebAssembly the worker keeps the plain core as well: at once where the worker has
+// no WebAssembly either, else once a page it serves has asked for the plain core.
+const withoutWebAssembly = [
+  { name: 'in a JIT-less browser', args: ['--js-flags=--jitless'], pageOnly: false, visits: 1 },
+  { name: 'with WebAssembly removed from the page', args: [], pageOnly: true, visits: 2 },
+];
+for (const { name, args, pageOnly, visits } of withoutWebAssembly) {
+  test(`offline ${name}`, async () => {
+    const plainBrowser = await launch({ args });
+    const server = await start(site);
+    const visit = async () => {
+      const page = await plainBrowser.newPage();
+      if (pageOnly)
+        await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      return page;
+    };
+    try {
+      for (let i = 0; i < visits; ++i)
+        await (await visit()).close();
+      await server.stop();
+      const offline = await visit();
+      await calculates(offline);
+    } finally {
+      await plainBrowser.close();
+    }
+  });
+}

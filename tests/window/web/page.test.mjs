@@ -97,6 +97,80 @@ describe('計算', () => {
     });
 });
 
+describe('without JavaScript', () => {
+  test('the form says that it needs it, and no control takes the keys', async () => {
+    const page = await suite.browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.setViewport({ width: 800, height: 600 });
+    await page.goto(suite.server.url, { waitUntil: 'load' });
+    await page.screenshot({ path: `${screens}/desktop-1x-no-script.png` });
+    assert.equal(await page.$eval('.client', (client) => client.innerText.trim()),
+      '計算にはJavaScriptが必要です。ブラウザーの設定でJavaScriptを有効にして下さい。');
+    const stops = [];
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.press('Tab');
+      stops.push(await page.evaluate(() => document.activeElement.tagName));
+    }
+    assert.deepEqual(stops, ['BODY', 'BODY', 'BODY']);
+    await page.close();
+  });
+});
+
+// A browser that translates the page rewrites what the lists show; what they mean stays.
+describe('translated', () => {
+  test('the lists hand on their colours, not their texts: 計算 and 逆引き stay exact',
+    async () => {
+      const page = await open();
+      await page.$$eval('option', (options) => options.forEach((option, index) => {
+        option.textContent = `colour ${index}`;
+      }));
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      await page.click('#reverse');
+      await waitFor(page, () => document.getElementById('ReverseBox').open);
+      await page.keyboard.type('2.2m');
+      await page.keyboard.press('Enter');
+      await waitFor(page, () => document.getElementById('Label1').textContent === '2.2ｍＨです。');
+      assert.deepEqual(await page.$$eval('select', (lists) => lists.map((list) => list.value)),
+        ['赤', '赤', '赤']);
+      assert.equal(await openBox(page), null);
+      await page.close();
+    });
+});
+
+describe('copy', () => {
+  const copied = async (page) => {
+    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Control');
+    return page.evaluate(() => navigator.clipboard.readText());
+  };
+
+  test('a click on the result copies the sentence alone; all of the page, no hidden text',
+    async () => {
+      await suite.browser.defaultBrowserContext().overridePermissions(
+        new URL(suite.server.url).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+      const page = await open();
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      const field = await (await page.$('#Label1')).boundingBox();
+      for (const count of [1, 2, 3]) {
+        await page.mouse.click(field.x + 20, field.y + field.height / 2, { count });
+        assert.equal(await copied(page), '4.7μＨです。', `${count} clicks`);
+      }
+      await page.mouse.click(2, 2);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyA');
+      await page.keyboard.up('Control');
+      const all = await copied(page);
+      assert.equal(all.split('4.7μＨです。').length, 2, all);
+      const hidden = await page.$$eval('.unseen > *', (texts) => texts.map((text) => text.textContent)
+        .filter((text) => text && text !== '4.7μＨです。'));
+      assert.ok(hidden.length > 0);
+      assert.deepEqual(hidden.filter((text) => all.includes(text)), []);
+      await page.close();
+    });
+});
+
 describe('the boxes', () => {
   test('an incomplete choice warns and leaves the field as it was; Return closes', async () => {
     const page = await open();
