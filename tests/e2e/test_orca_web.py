@@ -20,12 +20,24 @@ import unittest
 import pyatspi
 
 from harness import Desktop, log, stop_process_groups, wait_until
+from program import Screenshot, extents
 from screenreader import ScreenReader
 from test_orca import COLOURS
 
 SITE = os.environ.get("MAKIMAKIN_WEB_SITE", "")
 CHROMIUM = os.environ.get("MAKIMAKIN_CHROMIUM", "/usr/lib/chromium/chromium")
 TITLE = "まきまきん"
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def dark_page_colour():
+    """The dark palette's page colour, as the layout header holds it."""
+    with open(os.path.join(SOURCE, "window", "layout.h"), encoding="utf-8") as header:
+        palette = re.search(r"PagePalette DarkPage\{\s*\{ *(\d+), *(\d+), *(\d+)", header.read())
+    return tuple(int(value) for value in palette.groups())
+
+
+DARK_PAGE = dark_page_colour()
 
 
 def downs(count, first=0):
@@ -85,6 +97,20 @@ STEPS = [
 ]
 
 
+# The same page in a dark colour scheme, its own dark palette: a box, and the colours are still
+# heard as the arrow keys choose them.
+DARK_STEPS = [
+    ("the page opens, dark", [], [f"Finished loading {TITLE}", "計算結果"]),
+    ("Tab to the menu item", ["Tab"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"]),
+    ("Return: the About box", ["Return"],
+     ["ばーじょん情報 ダイアログ", "まきまきん 2000/03/08 Ver 1.0", "OK プッシュボタン"]),
+    ("Escape closes it, back on the menu item", ["Escape"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"],
+     "push button"),
+    ("Tab to the first list", tabs(4), ["1番目の印の色（第1数字） コンボボックス", "未選択"]),
+    *downs(2),
+]
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
@@ -139,13 +165,13 @@ class TestOrcaWeb(unittest.TestCase):
         if any(test is self for test, _ in result.errors + result.failures):
             self.reader.save_log(re.sub(r"\W+", "_", self.id()))
 
-    def start_chromium(self):
+    def start_chromium(self, *flags):
         env = dict(self.desktop.env)
         env["LANG"] = "ja_JP.UTF-8"
         argv = [CHROMIUM, f"--user-data-dir={self.profile}", "--no-first-run",
                 "--no-default-browser-check", "--password-store=basic", "--lang=ja",
                 # No bar about the flags, which would take a place in the Tab order.
-                "--test-type", "--window-size=480,480", f"--app={self.site.url}"]
+                "--test-type", "--window-size=480,480", *flags, f"--app={self.site.url}"]
         if os.geteuid() == 0:
             argv.insert(1, "--no-sandbox")  # Chromium's sandbox refuses to run as root
         process = subprocess.Popen(argv, env=env, start_new_session=True,
@@ -178,8 +204,18 @@ class TestOrcaWeb(unittest.TestCase):
                           f"it said {self.reader.spoken(since)}")
 
     def test_whole_task_by_ear(self):
+        self.walk(STEPS)
+
+    def test_dark_palette_after_a_box(self):
+        frame = self.walk(DARK_STEPS, "--force-dark-mode")
+        # The page was dark: around the form, near the window's bottom left corner, the dark
+        # palette's page colour.
+        x, y, _, height = extents(frame)
+        self.assertEqual(Screenshot(self.desktop).pixel(x + 4, y + height - 4), DARK_PAGE)
+
+    def walk(self, steps, *flags):
         since = self.reader.mark()
-        chromium = self.start_chromium()
+        chromium = self.start_chromium(*flags)
         frame = wait_until(lambda: self.page(chromium), 30, 0.2, "the page's window")
         sizes = []
 
@@ -188,7 +224,7 @@ class TestOrcaWeb(unittest.TestCase):
             sizes.append(self.reader.mark())
             return len(sizes) > 4 and sizes[-1] == sizes[-5]
         transcript = []
-        for what, keys, phrases, *focus in STEPS:
+        for what, keys, phrases, *focus in steps:
             if keys:
                 since = self.reader.mark()
                 for key in keys:
@@ -208,6 +244,7 @@ class TestOrcaWeb(unittest.TestCase):
             # An utterance of the read-through is logged with the lines that follow it.
             lines = (utterance.split("\n")[0].replace("\r", " ") for utterance in said)
             log(f"  {' '.join(keys) or '(start)'}: {' / '.join(lines)}")
+        return frame
 
 
 if __name__ == "__main__":

@@ -76,12 +76,25 @@
   const announcements = document.querySelectorAll('.announcement');
   let turn = 0;
   function ShowResult(text) {
-    const line = document.createElement('p');
+    // A line of its own (screen readers take a new line as a change), but not a paragraph:
+    // spacing set for paragraphs would move it out of the field.
+    const line = document.createElement('div');
     line.textContent = text;
     Label1.replaceChildren(line);
+    if (Label1.scrollWidth > Label1.clientWidth)
+      FitForm();
     announcements[turn].textContent = text;
     turn = 1 - turn;
     announcements[turn].textContent = '';
+  }
+
+  // A box at the form's scale, or as much less as keeps its lines within the screen.
+  function ScaleBox(box) {
+    const formPixel = Form1.offsetWidth
+      / parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--client-width'));
+    box.style.setProperty('--b', '1px');
+    const room = (innerWidth - 16) / box.offsetWidth;
+    box.style.setProperty('--b', `${Math.floor(Math.min(formPixel, room) * 64) / 64}px`);
   }
 
   // A box is modal to the form: the keys and the focus stay with the box (Tab goes round its
@@ -135,6 +148,7 @@
       cancel?.addEventListener('click', onCancel);
       Form1.classList.add('under-box');
       box.show();
+      ScaleBox(box);
       controls[0].focus();
     });
   }
@@ -195,17 +209,41 @@
     await Command1_Click();
   }
 
+  const Fits = (box) => box.scrollHeight <= box.clientHeight && box.scrollWidth <= box.clientWidth;
+
   // The instruction keeps its two lines in its box: the largest size from the form's own
-  // down that fits, in whole pixels, as the desktop chooses it.
+  // down that fits, in whole pixels, as the desktop chooses it. Whether it fits.
   function FitInstruction() {
     const style = getComputedStyle(document.documentElement);
     const size = (name) => parseFloat(style.getPropertyValue(name));
     const smallest = size('--smallest-form-font');
     for (let font = size('--form-font'); ; font -= size('--form-font-step')) {
       Label2.style.setProperty('--label2-font', font);
-      if (font <= smallest || Label2.scrollHeight <= Label2.clientHeight)
+      if (font <= smallest || Fits(Label2))
+        return Fits(Label2);
+    }
+  }
+
+  // Every text keeps its room. The instruction first shrinks; where the user's minimum font
+  // size or text spacing leaves a text no room even so, the whole form grows, as the desktop
+  // form would with a larger font, by steps of an eighth up to four times its size.
+  const menu = [...document.querySelectorAll('.menubar button')];
+  function FitForm() {
+    const root = document.documentElement;
+    const size = (name) => parseFloat(getComputedStyle(root).getPropertyValue(name));
+    // A single line (the result, 計算) may stand a little over its box's height without
+    // being cut, but not past its ends.
+    const lines = [Label1, element('Command1')];
+    const linesFit = () => lines.every((box) => box.scrollWidth <= box.clientWidth);
+    // A list's text is measured by nothing; it fits while no minimum enlarges it.
+    const listFits = () => parseFloat(getComputedStyle(Combo1).fontSize)
+      <= size('--form-font') * Form1.offsetWidth / size('--client-width') + 0.5;
+    for (let grow = 1; grow <= 4; grow += 0.125) {
+      root.style.setProperty('--grow', grow);
+      if (FitInstruction() && listFits() && linesFit())
         break;
     }
+    root.classList.toggle('grown', Form1.offsetWidth !== size('--client-width'));
   }
 
   // A list says 未選択 until a colour is chosen in it: browsers tell screen readers nothing
@@ -221,7 +259,10 @@
   element('Command1').addEventListener('click', Command1_Click);
   element('ver').addEventListener('click', ver_Click);
   element('reverse').addEventListener('click', reverse_Click);
-  FitInstruction();
+  FitForm();
+  // Text spacing or a font set later (a user's style sheet, a late web font) fits anew.
+  new ResizeObserver(() => FitForm()).observe(Label2.firstElementChild);
+  menu.forEach((button) => new ResizeObserver(() => FitForm()).observe(button));
   core.then((started) => started || ShowCoreMissing());
 
   // Installable, and offline after the first visit, once served: a page opened from disk

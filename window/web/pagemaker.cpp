@@ -192,6 +192,34 @@ std::string Line(std::string_view name, layout::TwipsLine line)
             + "\"/>";
 }
 
+// The page's colours as custom properties: the light set, and the dark one for a dark
+// colour scheme.
+std::string Palettes()
+{
+    const auto block = [](const layout::PagePalette &palette) {
+        std::string out;
+        const auto property = [&out](std::string_view name, layout::Rgb colour) {
+            out += "  --" + std::string(name) + ": " + Rgb(colour) + ";\n";
+        };
+        property("page", palette.page);
+        property("face", palette.face);
+        property("text", palette.text);
+        property("highlight", palette.highlight);
+        property("highlight-text", palette.highlightText);
+        property("field", palette.field);
+        property("field-text", palette.fieldText);
+        property("shadow", palette.shadow);
+        property("light", palette.light);
+        property("dark-shadow", palette.darkShadow);
+        property("mid-light", palette.midLight);
+        property("frame", palette.frame);
+        return out;
+    };
+    return ":root {\n" + block(layout::LightPage)
+            + "}\n@media (prefers-color-scheme: dark) {\n:root {\n" + block(layout::DarkPage)
+            + "}\n}\n";
+}
+
 // The form's geometry in its own pixels: each control placed at its twips, scaled by the
 // style sheet's form pixel (--u); fonts and colours as custom properties.
 std::string Layout()
@@ -279,6 +307,10 @@ std::map<std::string, Value, std::less<>> Values()
         { "CANCEL_CAPTION", { std::string(texts::CancelCaption) } },
         { "GOTHIC_FAMILY", { std::string(layout::GothicFamily) } },
         { "LAYOUT", { Layout(), true } },
+        { "PALETTES", { Palettes(), true } },
+        { "LIGHT_THEME", { Hex(layout::LightPage.face) } },
+        { "LIGHT_PAGE", { Hex(layout::LightPage.page) } },
+        { "DARK_THEME", { Hex(layout::DarkPage.face) } },
     };
 }
 

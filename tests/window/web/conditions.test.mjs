@@ -1,0 +1,256 @@
+// The page under the conditions its users set: a dark or a forced colour scheme, a larger
+// default or minimum font size, text spacing as WCAG 1.4.12 sets it, a tablet, a phone.
+// One table; each row opens the page so, and the same checks read it back: nothing cut or
+// covered, the form's scale, its colours and contrast, the drawing's focus ring seen, and
+// the boxes at the form's scale within the screen.
+import { after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { calculate, colourAt, launch, layoutTwips, serve, site, source } from './site.mjs';
+
+const screens = `${process.cwd()}/screens`;
+mkdirSync(screens, { recursive: true });
+const twips = layoutTwips();
+const clientWidth = twips.ClientWidth / twips.TwipsPerPixel;
+
+// The page's two palettes, as the layout header holds them: { face: [r, g, b], ... }.
+function palette(name) {
+  const header = readFileSync(`${source}/window/layout.h`, 'utf8');
+  const fields = [...header.match(/struct PagePalette\s*\{([^}]*)\}/)[1]
+    .matchAll(/Rgb (\w+);/g)].map(([, field]) => field);
+  const values = [...header.match(new RegExp(`PagePalette ${name}\\{([^;]*)\\};`))[1]
+    .matchAll(/\{ *(\d+), *(\d+), *(\d+) *\}/g)].map((match) => match.slice(1).map(Number));
+  return Object.fromEntries(fields.map((field, i) => [field, values[i]]));
+}
+const light = palette('LightPage');
+const dark = palette('DarkPage');
+
+// WCAG's contrast ratio of two colours [r, g, b].
+function contrast(a, b) {
+  const luminance = (rgb) => {
+    const [r, g, bl] = rgb.map((c) => {
+      const s = c / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (high + 0.05) / (low + 0.05);
+}
+
+// The text spacing of WCAG 1.4.12, as a user's style sheet sets it.
+const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
+  + 'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
+
+const desktop = { width: 800, height: 600 };
+const conditions = [
+  { name: 'light', viewport: desktop, scale: 1, palette: light },
+  { name: 'dark', viewport: desktop, scale: 1, palette: dark,
+    media: [{ name: 'prefers-color-scheme', value: 'dark' }] },
+  { name: 'forced colours, dark', viewport: desktop, scale: 1, forced: true,
+    media: [{ name: 'forced-colors', value: 'active' },
+      { name: 'prefers-color-scheme', value: 'dark' }] },
+  { name: 'default font size 20px', viewport: desktop, scale: 20 / 16,
+    fontSizes: { standard: 20, fixed: 20 } },
+  { name: 'minimum font size 20px', viewport: desktop, minimumFont: 20,
+    scale: (scale) => scale * 11 >= 20 },
+  { name: 'text spacing', viewport: desktop, scale: 1, style: textSpacing },
+  { name: 'tablet', viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true,
+    hasTouch: true }, scale: 2.5 },
+  { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+    hasTouch: true }, scale: 390 / clientWidth },
+];
+
+const server = await serve(site);
+const browsers = new Map();
+const profiles = [];
+after(async () => {
+  for (const browser of browsers.values())
+    await browser.close();
+  await server.stop();
+  for (const profile of profiles)
+    rmSync(profile, { recursive: true, force: true });
+});
+
+// One browser for every row but those that need a minimum font size, a setting of the
+// browser's profile and not of a page.
+async function browserFor(minimumFont = 0) {
+  if (!browsers.has(minimumFont)) {
+    const args = [];
+    if (minimumFont) {
+      const profile = mkdtempSync(join(tmpdir(), 'makimakin-profile-'));
+      profiles.push(profile);
+      mkdirSync(join(profile, 'Default'));
+      writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(
+        { webkit: { webprefs: { minimum_font_size: minimumFont } } }));
+      args.push(`--user-data-dir=${profile}`);
+    }
+    browsers.set(minimumFont, await launch({ args }));
+  }
+  return browsers.get(minimumFont);
+}
+
+async function open(condition) {
+  const browser = await browserFor(condition.minimumFont);
+  const page = await browser.newPage();
+  await page.setViewport(condition.viewport);
+  const session = await page.createCDPSession();
+  if (condition.media)
+    await session.send('Emulation.setEmulatedMedia', { features: condition.media });
+  if (condition.fontSizes)
+    await session.send('Page.setFontSizes', { fontSizes: condition.fontSizes });
+  if (condition.style) {
+    // A user's style sheet is not the page's, so the page's security policy does not stop
+    // it; here it is put in by a script, which that policy would stop.
+    await page.setBypassCSP(true);
+    await page.evaluateOnNewDocument((css) => addEventListener('DOMContentLoaded', () => {
+      const sheet = document.createElement('style');
+      sheet.textContent = css;
+      document.head.append(sheet);
+    }), condition.style);
+  }
+  await page.goto(server.url, { waitUntil: 'load' });
+  return page;
+}
+
+// What is cut or covered: the instruction within its box, the result and 計算 within their
+// ends, a list's text no larger than the form meant it, every control within the form, and
+// no sideways scrolling.
+const cuts = (page) => page.evaluate(() => {
+  const found = [];
+  const element = (id) => document.getElementById(id);
+  const form = element('Form1').getBoundingClientRect();
+  const style = getComputedStyle(document.documentElement);
+  const scale = form.width / parseFloat(style.getPropertyValue('--client-width'));
+  const label2 = element('Label2');
+  if (label2.scrollHeight > label2.clientHeight || label2.scrollWidth > label2.clientWidth)
+    found.push('the instruction');
+  for (const id of ['Label1', 'Command1']) {
+    if (element(id).scrollWidth > element(id).clientWidth)
+      found.push(id);
+  }
+  const result = element('Label1').querySelector('*')?.getBoundingClientRect();
+  const field = element('Label1').getBoundingClientRect();
+  if (result && (result.top + result.height / 2 < field.top
+      || result.top + result.height / 2 > field.bottom))
+    found.push('the result beside its field');
+  for (const id of ['Combo1', 'Combo2', 'Combo3']) {
+    if (parseFloat(getComputedStyle(element(id)).fontSize)
+        > parseFloat(style.getPropertyValue('--form-font')) * scale + 0.5)
+      found.push(`${id}'s text`);
+  }
+  for (const id of ['Label2', 'Picture1', 'Label1', 'Combo1', 'Combo2', 'Combo3', 'Command1']) {
+    const box = element(id).getBoundingClientRect();
+    if (box.left < form.left - 0.5 || box.right > form.right + 0.5 || box.bottom > form.bottom + 0.5)
+      found.push(`${id} outside the form`);
+  }
+  if (document.documentElement.scrollWidth > innerWidth)
+    found.push('sideways scrolling');
+  return found;
+});
+
+const scaleOf = (page) => page.evaluate(() => document.getElementById('Form1').offsetWidth
+  / parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--client-width')));
+
+const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
+
+describe('conditions', () => {
+  for (const condition of conditions) {
+    test(condition.name, async () => {
+      const page = await open(condition);
+      const slug = condition.name.replace(/[^a-z0-9]+/g, '-');
+
+      const scale = await scaleOf(page);
+      if (typeof condition.scale === 'function')
+        assert.ok(condition.scale(scale), `the form's scale ${scale}`);
+      else
+        assert.ok(Math.abs(scale - condition.scale) < 0.01, `the form's scale ${scale}`);
+      assert.deepEqual(await cuts(page), [], 'before a choice');
+
+      // The drawing shows its focus: black on the picture's edge, which is the drawing's grey
+      // without it. (On a touch screen there is no keyboard focus to show.)
+      if (!condition.viewport.hasTouch) {
+        const edge = await page.$eval('.picture-client', (client, u) => {
+          const box = client.getBoundingClientRect();
+          return [Math.floor(box.x + 4 * u), Math.floor(box.y + box.height / 2)];
+        }, scale);
+        const before = await colourAt(page.browser(), await page.screenshot(), [edge]);
+        for (let tabs = 0; tabs < 5; ++tabs) {
+          await page.keyboard.press('Tab');
+          if (await page.evaluate(() => document.activeElement.id === 'Picture1'))
+            break;
+        }
+        const png = await page.screenshot({ path: `${screens}/condition-${slug}-focus.png` });
+        const [ring] = await colourAt(page.browser(), png, [edge]);
+        assert.deepEqual(ring, [0, 0, 0], 'the focus ring on the drawing');
+        assert.notDeepEqual(before[0], ring, 'no ring without the focus');
+        await page.evaluate(() => document.activeElement.blur());
+      }
+
+      await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
+      assert.deepEqual(await cuts(page), [], 'with a result');
+      await page.screenshot({ path: `${screens}/condition-${slug}.png` });
+
+      if (condition.palette) {
+        const seen = await page.evaluate(() => {
+          const colour = (id, property) => getComputedStyle(document.getElementById(id))[property];
+          return { face: colour('Form1', 'backgroundColor'), text: colour('Label2', 'color'),
+            theme: [...document.querySelectorAll('meta[name="theme-color"]')]
+              .find((meta) => matchMedia(meta.media).matches)?.content };
+        });
+        assert.deepEqual(rgb(seen.face), condition.palette.face);
+        assert.deepEqual(rgb(seen.text), condition.palette.text);
+        assert.ok(contrast(condition.palette.text, condition.palette.face) >= 7,
+          'the instruction at 7:1');
+        assert.equal(seen.theme, `#${condition.palette.face.map((c) =>
+          c.toString(16).padStart(2, '0')).join('')}`);
+      }
+
+      // Each box at the form's scale where the screen has room for it, never wider.
+      for (const [button, box] of [['ver', 'AboutBox'], ['reverse', 'ReverseBox']]) {
+        await page.click(`#${button}`);
+        await page.waitForFunction((id) => document.getElementById(id).open, {}, box);
+        const shown = await page.$eval(`#${box}`, (dialog) => {
+          const rect = dialog.getBoundingClientRect();
+          const lines = [...dialog.querySelectorAll('p')].map((p) => {
+            const range = document.createRange();
+            range.selectNodeContents(p);
+            return new Set([...range.getClientRects()].map((line) => Math.round(line.top))).size;
+          });
+          return { left: rect.left, right: rect.right, font: parseFloat(getComputedStyle(dialog).fontSize),
+            form: parseFloat(getComputedStyle(document.getElementById('Form1')).fontSize),
+            room: innerWidth, lines };
+        });
+        assert.ok(shown.left >= 0 && shown.right <= shown.room, `${box} within the screen`);
+        if (!condition.style)
+          assert.ok(shown.lines.every((count) => count === 1), `${box}'s lines unbroken`);
+        if (condition.name === 'tablet' || condition.name === 'light')
+          assert.ok(Math.abs(shown.font - shown.form) < 0.5, `${box} at the form's scale`);
+        if (condition.name === 'tablet' || condition.name === 'phone')
+          await page.screenshot({ path: `${screens}/condition-${slug}-${box}.png` });
+        await page.keyboard.press('Escape');
+        await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+      }
+
+      // Under forced colours a list with nothing chosen still shows nothing (not a cut
+      // 未選択): its field left of the arrow is one colour.
+      if (condition.forced) {
+        await page.reload({ waitUntil: 'load' });
+        const png = await page.screenshot({ path: `${screens}/condition-${slug}-blank.png` });
+        for (const id of ['Combo1', 'Combo2', 'Combo3']) {
+          const box = await (await page.$(`#${id}`)).boundingBox();
+          const field = [];
+          for (let x = Math.ceil(box.x + 3); x < box.x + box.width / 2; ++x) {
+            for (let y = Math.ceil(box.y + 4); y < box.y + box.height - 4; ++y)
+              field.push([x, y]);
+          }
+          const seen = new Set((await colourAt(page.browser(), png, field)).map(String));
+          assert.equal(seen.size, 1, `${id} shows something: ${[...seen].join(' ')}`);
+        }
+      }
+      await page.close();
+    });
+  }
+});
