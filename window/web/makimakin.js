@@ -48,9 +48,16 @@
     element('reverse').disabled = true;
   }
 
-  // The browser's language decides the separators, as the desktop's locale does there.
+  // The browser's language decides the separators, as the desktop's locale does there. A
+  // system without a language gives WebKit "C", which Intl refuses: the engine's default then.
   function NumberSeparators() {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1234567.5);
+    let format;
+    try {
+      format = new Intl.NumberFormat(navigator.language);
+    } catch {
+      format = new Intl.NumberFormat();
+    }
+    const parts = format.formatToParts(1234567.5);
     const part = (type, fallback) => (parts.find((p) => p.type === type) || {}).value || fallback;
     return { decimal: part('decimal', '.'), grouping: part('group', ',') };
   }

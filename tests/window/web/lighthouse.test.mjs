@@ -11,7 +11,7 @@ import { suiteBrowser } from './site.mjs';
 const suite = suiteBrowser({ args: ['--remote-debugging-port=0'] });
 
 test('Lighthouse, mobile', async () => {
-  const port = Number(new URL(suite.browser.wsEndpoint()).port);
+  const port = Number(new URL(suite.browser.puppeteer.wsEndpoint()).port);
   const url = suite.server.url.replace('127.0.0.1', 'localhost');
   const { lhr } = await lighthouse(url, { port, logLevel: 'error', output: 'json',
     onlyCategories: ['performance', 'accessibility', 'best-practices', 'seo'] });

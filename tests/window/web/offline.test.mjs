@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { calculate, launch, serve, site, waitFor } from './site.mjs';
+import { calculate, serve, site, waitFor } from './site.mjs';
+import { launch, problems, watchProblems } from './engines.mjs';
 
 const work = mkdtempSync(`${tmpdir()}/makimakin-web-`);
 let browser;
@@ -27,14 +28,7 @@ async function start(folder, port) {
 
 async function open(url) {
   const page = await browser.newPage();
-  page.problems = [];
-  page.requests = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error')
-      page.problems.push(message.text());
-  });
-  page.on('request', (request) => page.requests.push(request.url()));
+  watchProblems(page);
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
@@ -61,16 +55,17 @@ test('offline after the first visit, and a new release replaces the old one whol
 
   const visit = await open(url);
   await visit.evaluate(() => navigator.serviceWorker.ready);
-  assert.deepEqual(visit.requests.filter((request) => !request.startsWith(url)
-    && !request.startsWith('data:')), [], 'nothing from another host');
-  assert.deepEqual(visit.problems, []);
+  assert.deepEqual(await visit.evaluate((own) => performance.getEntriesByType('resource')
+    .map((entry) => entry.name).filter((name) => !name.startsWith(own) && !name.startsWith('data:')),
+  url), [], 'nothing from another host');
+  assert.deepEqual(await problems(visit), []);
   // The policy lets no inline script run.
   await visit.evaluate(() => {
     const script = document.createElement('script');
     script.textContent = 'window.inlineRan = true';
     document.body.append(script);
   });
-  assert.equal(await visit.evaluate(() => window.inlineRan), undefined);
+  assert.equal(await visit.evaluate(() => window.inlineRan ?? 'not run'), 'not run');
   await visit.close();
 
   await server.stop();
@@ -122,7 +117,7 @@ test('the unpacked zip, opened from disk', async () => {
   const page = await open(`file://${unpacked}/index.html`);
   await calculates(page);
   assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
-  assert.deepEqual(page.problems, []);
+  assert.deepEqual(await problems(page), []);
   await page.close();
 });
 

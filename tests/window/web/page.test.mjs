@@ -1,12 +1,14 @@
-// The page as a person uses it, in Debian's Chromium: real clicks, keys and taps, read back
-// over the DevTools protocol and from screenshots.
+// The page as a person uses it, in each engine: real clicks, keys and taps, read back from
+// the page and from screenshots.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
-import { calculate, choose, colourAt as pixelColours, drawingShapes, layoutTwips, site,
-  suiteBrowser, waitFor } from './site.mjs';
+import { calculate, choose, colourAt, drawingShapes, layoutTwips, site, suiteBrowser,
+  waitFor } from './site.mjs';
+import { engine, knownFailure, lacks, problems, shiftTab, tap as tapOrClick, watchProblems }
+  from './engines.mjs';
 
-const screens = `${process.cwd()}/screens`;
+const screens = `${process.cwd()}/screens/${engine}`;
 mkdirSync(screens, { recursive: true });
 const twips = layoutTwips();
 const pixels = (value) => value / twips.TwipsPerPixel;
@@ -14,16 +16,9 @@ const pixels = (value) => value / twips.TwipsPerPixel;
 const suite = suiteBrowser();
 
 async function open(viewport = { width: 800, height: 600 }) {
-  const page = await suite.browser.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning')
-      problems.push(message.text());
-  });
-  await page.setViewport(viewport);
+  const page = await suite.browser.newPage(viewport);
+  watchProblems(page);
   await page.goto(suite.server.url, { waitUntil: 'load' });
-  page.problems = problems;
   return page;
 }
 
@@ -50,7 +45,7 @@ describe('at start', () => {
     assert.deepEqual(await offered('Combo1'), colours.slice(0, 10));
     assert.deepEqual(await offered('Combo2'), colours.slice(0, 10));
     assert.deepEqual(await offered('Combo3'), colours);
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(await problems(page), []);
     await page.close();
   });
 });
@@ -93,7 +88,7 @@ describe('計算', () => {
       await waitFor(page, (previous) => JSON.stringify([...document.querySelectorAll(
         '.announcement')].map((r) => r.textContent)) !== previous, JSON.stringify(before));
       assert.deepEqual((await regions()).filter(Boolean), ['0.99μＨです。']);
-      assert.deepEqual(page.problems, []);
+      assert.deepEqual(await problems(page), []);
     });
 });
 
@@ -198,7 +193,8 @@ describe('the boxes', () => {
     await page.close();
   });
 
-  test('the About box: Tab stays on OK, the form takes no clicks, Escape closes', async () => {
+  test('the About box: Tab stays on OK, the form takes no clicks, Escape closes',
+    knownFailure({ webkit: shiftTab }), async () => {
     const page = await open();
     await page.click('#ver');
     await waitFor(page, () => document.getElementById('AboutBox').open);
@@ -230,7 +226,7 @@ describe('the boxes', () => {
     await page.click('#AboutBox .box-ok');
     await waitFor(page, () => !document.querySelector('dialog[open]'));
     assert.equal(await result(page), '');
-    assert.deepEqual(page.problems, []);
+    assert.deepEqual(await problems(page), []);
     await page.close();
   });
 });
@@ -260,14 +256,11 @@ describe('keyboard', () => {
       await choose(page, 'Combo1', '黒');
       await back();
       assert.equal(await focused(page), 'Command1');
-      await page.keyboard.press('Space');
+      await page.keyboard.press(' ');
       await waitFor(page, () => document.getElementById('Label1').textContent === '0.01μＨです。');
       await page.close();
     });
 });
-
-// Reads pixels of a PNG screenshot in a blank page of the same browser.
-const colourAt = (png, points) => pixelColours(suite.browser, png, points);
 
 // Where each leader line meets its mark, in form pixels from the picture box's client area:
 // a point on the line two pixels before its inner end, which must be the line's black, and
@@ -338,7 +331,7 @@ describe('any screen', () => {
   });
 
   test('on a phone: fills the width at 3x, lines on the marks, taps work, no sideways scroll',
-    async () => {
+    { skip: lacks('touch') }, async () => {
       const page = await open({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true,
         hasTouch: true });
       const form = await page.$eval('#Form1', (element) => element.getBoundingClientRect().width);
@@ -353,10 +346,7 @@ describe('any screen', () => {
         [Math.floor((inner.x + x * scale) * 3), Math.floor((inner.y + y * scale) * 3)]);
       assert.deepEqual(await colourAt(png, points), onMarks);
 
-      const tap = async (selector) => {
-        const box = await (await page.$(selector)).boundingBox();
-        await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-      };
+      const tap = (selector) => tapOrClick(page, selector);
       await tap('#Command1');
       await waitFor(page, () => document.getElementById('MissingSelectionBox').open);
       assert.deepEqual(await page.evaluate(() => [document.documentElement.scrollWidth,
@@ -420,26 +410,31 @@ describe('the drawing', () => {
     });
   }
 
-  test('at 1x: the bitmap pixel for pixel, white marks, then the chosen colours, also in '
-    + 'forced colours and a dark scheme', async () => {
+  test('at 1x: the bitmap pixel for pixel, white marks, then the chosen colours', async () => {
     const page = await open();
     const blank = shapes.faces.map(() => shapes.blankMark);
     assert.deepEqual(await differences(page, blank), []);
     await chooseAll(page);
-    const painted = chosen.map(colourOf);
-    assert.deepEqual(await differences(page, painted), []);
+    assert.deepEqual(await differences(page, chosen.map(colourOf)), []);
     await page.screenshot({ path: `${screens}/desktop-1x-marks.png` });
-    // Past puppeteer, which knows no forced colours.
-    await (await page.createCDPSession()).send('Emulation.setEmulatedMedia', { features: [
-      { name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: 'dark' }] });
-    assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches));
-    assert.deepEqual(await differences(page, painted), []);
-    await page.screenshot({ path: `${screens}/desktop-1x-forced-colours.png` });
     await page.close();
   });
 
-  test('at 3x on a phone: drawn as shapes, smooth edges, the marks in their places',
+  test('at 1x, the same in forced colours and a dark scheme', { skip: lacks('media') },
     async () => {
+      const page = await open();
+      await chooseAll(page);
+      // Past puppeteer, which knows no forced colours.
+      await (await page.createCDPSession()).send('Emulation.setEmulatedMedia', { features: [
+        { name: 'forced-colors', value: 'active' }, { name: 'prefers-color-scheme', value: 'dark' }] });
+      assert.ok(await page.evaluate(() => matchMedia('(forced-colors: active)').matches));
+      assert.deepEqual(await differences(page, chosen.map(colourOf)), []);
+      await page.screenshot({ path: `${screens}/desktop-1x-forced-colours.png` });
+      await page.close();
+    });
+
+  test('at 3x on a phone: drawn as shapes, smooth edges, the marks in their places',
+    { skip: lacks('touch') }, async () => {
       const page = await open({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true,
         hasTouch: true });
       await chooseAll(page);

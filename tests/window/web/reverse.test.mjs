@@ -2,7 +2,8 @@
 // the marks and the result field, and the box that says why it does nothing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calculate, colourAt, drawingShapes, launch, serve, site, waitFor } from './site.mjs';
+import { calculate, colourAt, drawingShapes, serve, site, waitFor } from './site.mjs';
+import { knownFailure, launch, problems, shiftTab, watchProblems } from './engines.mjs';
 
 const shapes = drawingShapes();
 const colours = ['黒', '茶', '赤', '橙', '黄', '緑', '青', '紫', '灰', '白', '金', '銀'];
@@ -20,10 +21,8 @@ after(async () => {
 });
 
 async function open(language = 'ja') {
-  const page = await browsers[language].newPage();
-  page.problems = [];
-  page.on('pageerror', (error) => page.problems.push(error.message));
-  await page.setViewport({ width: 800, height: 600 });
+  const page = await browsers[language].newPage({ width: 800, height: 600 });
+  watchProblems(page);
   await page.goto(server.url, { waitUntil: 'load' });
   return page;
 }
@@ -44,7 +43,7 @@ async function form(page) {
     const box = element.getBoundingClientRect();
     return [box.x + element.clientLeft, box.y + element.clientTop];
   });
-  state.marks = await colourAt(page.browser(), await page.screenshot(), shapes.faces.map((face) =>
+  state.marks = colourAt(await page.screenshot(), shapes.faces.map((face) =>
     [Math.round(client[0] + face.left + 1), Math.round(client[1] + face.top + 1)]));
   return state;
 }
@@ -62,7 +61,7 @@ const markColours = (names) => names.map((name) => shapes.markColours[colours.in
 
 describe('逆引き', () => {
   test('the box: titled 逆引き, the hint describes the field, Tab goes round within it',
-    async () => {
+    knownFailure({ webkit: shiftTab }), async () => {
       const page = await open();
       await openReverse(page, '');
       assert.deepEqual(await page.$eval('#ReverseBox', (box) => ({
@@ -113,7 +112,7 @@ describe('逆引き', () => {
       assert.deepEqual(await page.$$eval('select', (lists) =>
         lists.filter((list) => list.getAttribute('aria-describedby').includes('NothingChosen'))
           .length), 0);
-      assert.deepEqual(page.problems, []);
+      assert.deepEqual(await problems(page), []);
       await page.close();
     });
 

@@ -1,17 +1,18 @@
 // What the web tests share: where the built site is, a small static server for it that can
-// be stopped and started again on the same port, Debian's Chromium over the DevTools
-// protocol, and the form's twips as the shared layout header gives them.
+// be stopped and started again on the same port, the browser of the engine under test, the
+// form's twips as the shared layout header gives them, and the pixels of screenshots.
 import { createServer } from 'node:http';
 import { readFile, readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { after, before } from 'node:test';
-import puppeteer from 'puppeteer-core';
+import { inflateSync } from 'node:zlib';
+import { launch as launchEngine } from './engines.mjs';
+
+export { launchChromium as launch } from './engines.mjs';
 
 export const site = process.env.MAKIMAKIN_WEB_SITE;
 export const source = process.env.MAKIMAKIN_SOURCE_DIR;
 export const selectionsProgram = process.env.MAKIMAKIN_SELECTIONS;
-// The program itself, not the wrapper script in /usr/bin.
-export const chromium = process.env.MAKIMAKIN_CHROMIUM || '/usr/lib/chromium/chromium';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -54,16 +55,6 @@ export async function serve(folder, port = 0) {
       server.closeAllConnections();
     }),
   };
-}
-
-// Chromium without a window, in the given language; one per suite.
-export function launch({ language = 'ja', env = process.env, args = [] } = {}) {
-  return puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    env: { ...env, LANGUAGE: language },
-    args: ['--no-sandbox', `--lang=${language}`, '--no-first-run', '--hide-scrollbars', ...args],
-  });
 }
 
 // The twips of the layout header, by name: rectangles as { left, top, width, height },
@@ -112,27 +103,76 @@ export function drawingShapes() {
   };
 }
 
-// The colours [red, green, blue] at whole-pixel POINTS [x, y] of a PNG, read in a blank page
-// of BROWSER.
-export async function colourAt(browser, png, points) {
-  const page = await browser.newPage();
-  const colours = await page.evaluate(async (data, at) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
-    return at.map(([x, y]) => [...pixels.slice((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)]);
-  }, png.toString('base64'), points);
-  await page.close();
-  return colours;
+// The pixels of a PNG as { width, height, rgb(x, y) }: 8 bits a sample, not interlaced, as
+// browsers' screenshots and the drawing's bitmap are.
+export function decodePng(png) {
+  const width = png.readUInt32BE(16);
+  const height = png.readUInt32BE(20);
+  const [depth, type, , , interlace] = png.subarray(24, 29);
+  if (depth !== 8 || interlace !== 0)
+    throw new Error(`PNG of ${depth} bits, interlace ${interlace}`);
+  const chunks = [];
+  let palette;
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const kind = png.toString('latin1', at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (kind === 'IDAT')
+      chunks.push(data);
+    else if (kind === 'PLTE')
+      palette = data;
+    at += 12 + length;
+  }
+  const channels = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 }[type];
+  const stride = width * channels;
+  const packed = inflateSync(Buffer.concat(chunks));
+  const rows = Buffer.alloc(stride * height);
+  // Each row is filtered against the one above it (PNG's five filters).
+  for (let y = 0; y < height; ++y) {
+    const filter = packed[y * (stride + 1)];
+    const line = packed.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? rows[y * stride + i - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + i] : 0;
+      const corner = y > 0 && i >= channels ? rows[(y - 1) * stride + i - channels] : 0;
+      const paeth = () => {
+        const p = left + up - corner;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        return a <= b && a <= c ? left : b <= c ? up : corner;
+      };
+      const predicted = [0, left, up, (left + up) >> 1, filter === 4 ? paeth() : 0][filter];
+      rows[y * stride + i] = (line[i] + predicted) & 0xff;
+    }
+  }
+  return {
+    width,
+    height,
+    rgb(x, y) {
+      const at = (y * width + x) * channels;
+      if (type === 3)
+        return [...palette.subarray(rows[at] * 3, rows[at] * 3 + 3)];
+      if (type < 2)
+        return [rows[at], rows[at], rows[at]];
+      return [...rows.subarray(at, at + 3)];
+    },
+  };
 }
 
-// Polls CONDITION (a function run in the page) until it holds or the time is up.
-export function waitFor(page, condition, ...args) {
-  return page.waitForFunction(condition, { timeout: 10000, polling: 50 }, ...args);
+// The colours [red, green, blue] at whole-pixel POINTS [x, y] of a PNG.
+export function colourAt(png, points) {
+  const image = decodePng(png);
+  return points.map(([x, y]) => image.rgb(x, y));
+}
+
+// Polls CONDITION (a function run in the page, with ARGS) until it holds or the time is up.
+export async function waitFor(page, condition, ...args) {
+  for (const end = Date.now() + 10000; ;) {
+    if (await page.evaluate(condition, ...args))
+      return;
+    if (Date.now() > end)
+      throw new Error(`timed out waiting for ${condition}`);
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+  }
 }
 
 // One browser and one server of the built site for the suite that calls it, from its first
@@ -141,7 +181,7 @@ export function suiteBrowser(options) {
   const suite = {};
   before(async () => {
     suite.server = await serve(site);
-    suite.browser = await launch(options);
+    suite.browser = await launchEngine(options);
   });
   after(async () => {
     await suite.browser?.close();

@@ -1,0 +1,353 @@
+// The three engines the page meets, behind one small face: Debian's Chromium over the
+// DevTools protocol and Firefox ESR over WebDriver BiDi, both through puppeteer-core, and
+// WebKitGTK through WebKitWebDriver (classic WebDriver over HTTP), which drives its
+// MiniBrowser on a private X display. A WebKit page offers the part of puppeteer's page the
+// suites use, so that each suite is written once. MAKIMAKIN_ENGINE names the engine.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import puppeteer from 'puppeteer-core';
+
+export const engine = process.env.MAKIMAKIN_ENGINE || 'chromium';
+
+// What an engine cannot be made to do under automation, with the reason, for a test to name
+// when it skips a case there.
+const missing = {
+  firefox: {
+    taps: 'headless Firefox refuses synthesized touches (input.performActions: '
+      + 'NS_ERROR_ILLEGAL_VALUE); its phone pages take clicks instead',
+    media: 'Firefox over WebDriver BiDi emulates no media features (forced colours)',
+  },
+  webkit: {
+    touch: 'WebKitGTK under WebDriver has no touch screen (no coarse pointer, no taps), and '
+      + "MiniBrowser's window is never narrower than 447 px nor drawn at another scale",
+    media: 'WebKitWebDriver emulates no media features (forced colours)',
+  },
+};
+export const lacks = (feature) => missing[engine]?.[feature];
+
+// Taps the middle of the element SELECTOR, or clicks it where the engine takes no taps.
+export const tap = (page, selector) => (lacks('taps') ? page.click(selector) : page.tap(selector));
+
+// A case that fails in this engine for a known reason: run, reported, not counted.
+export const knownFailure = (engines) => ({ todo: engines[engine] });
+export const shiftTab = 'WebKitWebDriver sends Shift+Tab as key "Unidentified" (code Tab): '
+  + "the box's own Tab handling does not see it, and focus leaves the box";
+
+// The program itself, not the wrapper script in /usr/bin.
+const chromium = process.env.MAKIMAKIN_CHROMIUM || '/usr/lib/chromium/chromium';
+const firefox = process.env.MAKIMAKIN_FIREFOX || '/usr/bin/firefox-esr';
+const miniBrowser = process.env.MAKIMAKIN_MINIBROWSER
+  || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// Polls CONDITION until it is true or the time is up.
+async function until(condition, what, timeout = 10000) {
+  for (const end = Date.now() + timeout; ;) {
+    if (await condition())
+      return;
+    if (Date.now() > end)
+      throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => { setTimeout(resolve, 50); });
+  }
+}
+
+// Debian's Chromium without a window, in the given language, as puppeteer's browser: for
+// what only Chromium offers.
+export function launchChromium({ language = 'ja', env = process.env, args = [] } = {}) {
+  return puppeteer.launch({
+    executablePath: chromium, headless: true, env: { ...env, LANGUAGE: language },
+    args: ['--no-sandbox', `--lang=${language}`, '--no-first-run', '--hide-scrollbars', ...args],
+  });
+}
+
+// The engine without a window, in the given language; one per suite. newPage(viewport)
+// opens a page at { width, height, deviceScaleFactor, isMobile, hasTouch }.
+export async function launch({ language = 'ja', env = process.env, args = [] } = {}) {
+  if (engine === 'webkit')
+    return WebKit.launch(language);
+  const puppeteers = {};
+  const start = (touch) => (engine === 'firefox'
+    ? puppeteer.launch({
+      browser: 'firefox', protocol: 'webDriverBiDi', executablePath: firefox, headless: true,
+      env: { ...env, MOZ_HEADLESS: '1' },
+      extraPrefsFirefox: {
+        'intl.accept_languages': language,
+        // What a phone is, as a pointer: coarse, no hover, and touch events.
+        ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+          'dom.w3c_touch_events.enabled': 1 } : {}),
+      },
+    })
+    : launchChromium({ language, env, args }));
+  const browserFor = (touch) => {
+    // Firefox takes a touch screen only at start: a second one for phone pages, when asked.
+    const key = engine === 'firefox' && touch ? 'touch' : 'plain';
+    puppeteers[key] ??= start(touch);
+    return puppeteers[key];
+  };
+  const first = await browserFor(false);
+  return {
+    puppeteer: first,
+    async newPage(viewport = { width: 800, height: 600 }) {
+      const page = await (await browserFor(viewport.hasTouch)).newPage();
+      await page.setViewport(viewport);
+      return page;
+    },
+    close: async () => {
+      await Promise.all(Object.values(puppeteers).map(async (browser) => (await browser).close()));
+    },
+  };
+}
+
+// A free TCP port on the loopback interface.
+function freePort() {
+  return new Promise((resolve) => {
+    const server = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// An X server of its own, for MiniBrowser has no headless mode: it reports its display
+// number once it is ready.
+function startXvfb() {
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten',
+    'tcp'], { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 20000);
+    server.stdio[3].once('data', (data) => {
+      clearTimeout(timer);
+      resolve({ display: `:${String(data).trim()}`, stop: () => server.kill() });
+    });
+    server.once('error', reject);
+  });
+}
+
+// WebDriver's codes for the keys the suites press.
+const keyCodes = {
+  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Escape: '\uE00C', Space: '\uE00D',
+  End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
+  ArrowDown: '\uE015',
+};
+const keyCode = (key) => keyCodes[key] ?? key;
+
+const locales = { ja: 'ja_JP.UTF-8', de: 'de_DE.UTF-8', C: 'C.UTF-8' };
+
+const WebKit = {
+  async launch(language) {
+    const x = await startXvfb();
+    const port = await freePort();
+    const home = mkdtempSync(`${tmpdir()}/makimakin-webkit-`);
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      stdio: 'ignore',
+      env: {
+        ...process.env, DISPLAY: x.display,
+        // WebKitGTK takes its language from the locale alone.
+        LANG: locales[language] ?? language, LC_ALL: '',
+        // Nothing of the host's session: its own runtime and data folders, no bus to
+        // an accessibility service.
+        XDG_RUNTIME_DIR: home, HOME: home, XDG_DATA_HOME: `${home}/data`,
+        XDG_CACHE_HOME: `${home}/cache`, NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true',
+      },
+    });
+    const url = `http://127.0.0.1:${port}`;
+    const send = async (method, path, body) => {
+      const response = await fetch(`${url}${path}`, {
+        method, headers: { 'Content-Type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
+      });
+      const { value } = await response.json();
+      if (value?.error)
+        throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
+      return value;
+    };
+    const stop = () => {
+      driver.kill();
+      x.stop();
+      rmSync(home, { recursive: true, force: true, maxRetries: 10 });
+    };
+    try {
+      await until(() => send('GET', '/status').then((status) => status.ready, () => false),
+        'WebKitWebDriver', 20000);
+      const { sessionId } = await send('POST', '/session', { capabilities: { alwaysMatch: {
+        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+      } } });
+      const session = (method, path, body) => send(method, `/session/${sessionId}${path}`, body);
+      return {
+        async newPage(viewport = { width: 800, height: 600 }) {
+          // The window the session starts with stays blank, so that the session lives on.
+          const { handle } = await session('POST', '/window/new', { type: 'window' });
+          await session('POST', '/window', { handle });
+          const page = new WebDriverPage(session, handle);
+          await page.setViewport(viewport);
+          return page;
+        },
+        async close() {
+          await session('DELETE', '').catch(() => {});
+          stop();
+        },
+      };
+    } catch (error) {
+      stop();
+      throw error;
+    }
+  },
+};
+
+// A page in MiniBrowser: the part of puppeteer's page the suites use. Scripts run as
+// functions with JSON arguments and results; input goes through WebDriver's actions, as real
+// keys and pointer events.
+class WebDriverPage {
+  constructor(session, handle) {
+    this.session = session;
+    this.handle = handle;
+    this.listeners = {};
+    this.keyboard = {
+      press: (key) => this.keys([['keyDown', key], ['keyUp', key]]),
+      down: (key) => this.keys([['keyDown', key]]),
+      up: (key) => this.keys([['keyUp', key]]),
+      type: (text) => this.keys([...text].flatMap((c) => [['keyDown', c], ['keyUp', c]])),
+    };
+    this.mouse = { click: (x, y) => this.clickAt(x, y) };
+  }
+
+  keys(list) {
+    return this.session('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard',
+      actions: list.map(([type, key]) => ({ type, value: keyCode(key) })) }] });
+  }
+
+  clickAt(x, y) {
+    const at = { origin: 'viewport', x: Math.round(x), y: Math.round(y) };
+    return this.session('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse',
+      parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', duration: 0, ...at },
+        { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] });
+  }
+
+  // The browser draws the page in its window: the window is grown by what the window's own
+  // parts take, until the page's viewport is the size asked for.
+  async setViewport({ width, height }) {
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      const inner = await this.evaluate(() => [innerWidth, innerHeight]);
+      if (inner[0] === width && inner[1] === height)
+        return;
+      const outer = await this.session('GET', '/window/rect');
+      await this.session('POST', '/window/rect', { width: outer.width + width - inner[0],
+        height: outer.height + height - inner[1] });
+    }
+  }
+
+  on(event, listener) {
+    (this.listeners[event] ??= []).push(listener);
+  }
+
+  // Errors after the page has loaded, caught in the page: WebDriver reports none itself.
+  async watch() {
+    await this.evaluate(() => {
+      window.seenProblems = [];
+      addEventListener('error', (event) => window.seenProblems.push(event.message));
+      addEventListener('unhandledrejection', (event) => window.seenProblems.push(String(event.reason)));
+    });
+  }
+
+  async goto(url) {
+    await this.session('POST', '/url', { url });
+    await this.watch();
+  }
+
+  async reload() {
+    await this.session('POST', '/refresh', {});
+    await this.watch();
+  }
+
+  async evaluate(fn, ...args) {
+    const script = `const done = arguments[arguments.length - 1];
+      Promise.resolve().then(() => (${fn})(...[...arguments].slice(0, -1)))
+        .then((value) => done({ value }), (error) => done({ error: String(error) }));`;
+    const { value, error } = await this.session('POST', '/execute/async', { script, args });
+    if (error)
+      throw new Error(error);
+    return value;
+  }
+
+  $eval(selector, fn, ...args) {
+    return this.evaluate(`(selector, ...args) => (${fn})(document.querySelector(selector), ...args)`,
+      selector, ...args);
+  }
+
+  $$eval(selector, fn, ...args) {
+    return this.evaluate(`(selector, ...args) => (${fn})([...document.querySelectorAll(selector)], ...args)`,
+      selector, ...args);
+  }
+
+  title() {
+    return this.evaluate(() => document.title);
+  }
+
+  focus(selector) {
+    return this.$eval(selector, (element) => element.focus());
+  }
+
+  // Where puppeteer clicks: the middle of the element, scrolled into view.
+  async click(selector) {
+    const box = await this.$eval(selector, (element) => {
+      element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    });
+    await this.clickAt(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
+  async $(selector) {
+    const box = await this.$eval(selector, (element) => {
+      if (!element)
+        return null;
+      const { x, y, width, height } = element.getBoundingClientRect();
+      return { x, y, width, height };
+    });
+    return box && { boundingBox: async () => box };
+  }
+
+  // WebKit answers with the last frame it has drawn, which may be from before the last
+  // change: taken until two in a row agree.
+  async screenshot({ path } = {}) {
+    const take = async () => {
+      await this.evaluate(() => new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      }));
+      return Buffer.from(await this.session('GET', '/screenshot'), 'base64');
+    };
+    let [previous, png] = [await take(), await take()];
+    for (let attempt = 0; !png.equals(previous) && attempt < 20; ++attempt)
+      [previous, png] = [png, await take()];
+    if (path)
+      writeFileSync(path, png);
+    return png;
+  }
+
+  async close() {
+    await this.session('DELETE', '/window');
+    const [other] = await this.session('GET', '/window/handles');
+    await this.session('POST', '/window', { handle: other });
+  }
+
+  // The errors the page has had since it loaded.
+  problems() {
+    return this.evaluate(() => window.seenProblems ?? []);
+  }
+}
+
+// Collects what a page reports as wrong: uncaught errors and console errors and warnings.
+// Read with problems(PAGE) once the page has done what it should.
+export function watchProblems(page) {
+  if (page instanceof WebDriverPage)
+    return;
+  page.seenProblems = [];
+  page.on('pageerror', (error) => page.seenProblems.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning')
+      page.seenProblems.push(message.text());
+  });
+}
+export const problems = (page) => (page instanceof WebDriverPage
+  ? page.problems() : page.seenProblems);
