@@ -113,12 +113,6 @@ std::string PointsAsPixels(double points)
     return out.str();
 }
 
-std::string Rgb(layout::Rgb colour)
-{
-    return "rgb(" + std::to_string(colour.red) + " " + std::to_string(colour.green) + " "
-            + std::to_string(colour.blue) + ")";
-}
-
 std::string Hex(layout::Rgb colour)
 {
     std::array<char, 8> text{};
@@ -199,7 +193,7 @@ std::string Palettes()
     const auto block = [](const layout::PagePalette &palette) {
         std::string out;
         const auto property = [&out](std::string_view name, layout::Rgb colour) {
-            out += "  --" + std::string(name) + ": " + Rgb(colour) + ";\n";
+            out += "  --" + std::string(name) + ": " + Hex(colour) + ";\n";
         };
         property("page", palette.page);
         property("face", palette.face);
@@ -235,9 +229,9 @@ std::string Layout()
     property("form-font-step", PointsAsPixels(layout::FormFontPointStep));
     property("button-font", PointsAsPixels(layout::ButtonFontPointSize));
     property("result-font", PointsAsPixels(layout::ResultFontPointSize));
-    property("result-background", Rgb(layout::ResultBackground));
-    property("result-text", Rgb(layout::ResultText));
-    property("leader-line", Rgb(layout::LeaderLineColour));
+    property("result-background", Hex(layout::ResultBackground));
+    property("result-text", Hex(layout::ResultText));
+    property("leader-line", Hex(layout::LeaderLineColour));
     property("reverse-box-width", std::to_string(Pixels(layout::ReverseBoxWidth)));
     property("reverse-box-height", std::to_string(Pixels(layout::ReverseBoxHeight)));
     out += "}\n";
@@ -353,6 +347,52 @@ std::string Compacted(std::string_view text, Kind kind)
     return out;
 }
 
+// The style sheet on as few lines and spaces as it can take: a line break is a space, and no
+// space is kept beside a brace, a semicolon, a comma or a product's star, nor after the colon
+// of a declaration (in a selector the space before a colon means something). Quoted strings
+// stay as they are.
+std::string Tightened(std::string_view text)
+{
+    const auto tight = [](char c) {
+        return c == '{' || c == '}' || c == ';' || c == ',' || c == '*';
+    };
+    // A colon ends a property's name when a semicolon or a closing brace, not an opening one,
+    // comes next.
+    const auto declares = [text](std::size_t colon) {
+        const std::size_t next = text.find_first_of("{;}", colon);
+        return next != std::string_view::npos && text[next] != '{';
+    };
+    std::string out;
+    char quote = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (quote != 0) {
+            out += c;
+            if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == '\n')
+            c = ' ';
+        if (c == ' ' && (out.empty() || out.back() == ' ' || tight(out.back())))
+            continue;
+        if (c == ' ' && out.back() == ':' && declares(i))
+            continue;
+        if (tight(c) && !out.empty() && out.back() == ' ')
+            out.pop_back();
+        // The last declaration of a block needs no semicolon.
+        if (c == '}' && !out.empty() && out.back() == ';')
+            out.pop_back();
+        out += c;
+    }
+    return out;
+}
+
 bool IsNameCharacter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -423,7 +463,7 @@ int main(int argc, char *argv[])
     }
     out.append(source, position);
     if (kind == Kind::Css)
-        out = Compacted(WithoutBlockComments(out), kind);
+        out = Tightened(Compacted(WithoutBlockComments(out), kind));
     else if (kind == Kind::Js)
         out = Compacted(out, kind);
 

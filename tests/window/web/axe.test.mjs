@@ -61,8 +61,10 @@ for (const [viewport, size] of [['desktop', { width: 800, height: 600 }],
   ['phone', { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
   for (const [state, reach] of Object.entries(states)) {
     test(`no violation ${state}, ${viewport}`, async () => {
-      // A context of its own: no worker of an earlier page serves this one.
-      const context = await suite.browser.createBrowserContext();
+      // A context of its own: no worker of an earlier page serves this one. Chromium may
+      // still be closing the last one and refuse the first request for a new one.
+      const create = () => suite.browser.puppeteer.createBrowserContext();
+      const context = await create().catch(create);
       const page = await context.newPage();
       await page.setViewport(size);
       await reach.prepare?.(page);

@@ -176,14 +176,14 @@ describe('conditions', () => {
           const box = client.getBoundingClientRect();
           return [Math.floor(box.x + 4 * u), Math.floor(box.y + box.height / 2)];
         }, scale);
-        const before = await colourAt(page.browser(), await page.screenshot(), [edge]);
+        const before = await colourAt(await page.screenshot(), [edge]);
         for (let tabs = 0; tabs < 5; ++tabs) {
           await page.keyboard.press('Tab');
           if (await page.evaluate(() => document.activeElement.id === 'Picture1'))
             break;
         }
         const png = await page.screenshot({ path: `${screens}/condition-${slug}-focus.png` });
-        const [ring] = await colourAt(page.browser(), png, [edge]);
+        const [ring] = await colourAt(png, [edge]);
         assert.deepEqual(ring, [0, 0, 0], 'the focus ring on the drawing');
         assert.notDeepEqual(before[0], ring, 'no ring without the focus');
         await page.evaluate(() => document.activeElement.blur());
@@ -246,7 +246,7 @@ describe('conditions', () => {
             for (let y = Math.ceil(box.y + 4); y < box.y + box.height - 4; ++y)
               field.push([x, y]);
           }
-          const seen = new Set((await colourAt(page.browser(), png, field)).map(String));
+          const seen = new Set((await colourAt(png, field)).map(String));
           assert.equal(seen.size, 1, `${id} shows something: ${[...seen].join(' ')}`);
         }
       }

@@ -18,11 +18,17 @@ const missing = {
     taps: 'headless Firefox refuses synthesized touches (input.performActions: '
       + 'NS_ERROR_ILLEGAL_VALUE); its phone pages take clicks instead',
     media: 'Firefox over WebDriver BiDi emulates no media features (forced colours)',
+    clipboard: 'Firefox lets a page read the clipboard only after a paste prompt, which '
+      + 'automation cannot answer',
   },
   webkit: {
     touch: 'WebKitGTK under WebDriver has no touch screen (no coarse pointer, no taps), and '
       + "MiniBrowser's window is never narrower than 447 px nor drawn at another scale",
     media: 'WebKitWebDriver emulates no media features (forced colours)',
+    clipboard: 'WebKitWebDriver grants a page no clipboard access',
+    noscript: 'WebKitWebDriver cannot turn JavaScript off',
+    scriptFirst: 'classic WebDriver runs no script before the page\'s own',
+    noWebAssembly: 'WebKitGTK under WebDriver cannot be started without WebAssembly',
   },
 };
 export const lacks = (feature) => missing[engine]?.[feature];
@@ -62,34 +68,48 @@ export function launchChromium({ language = 'ja', env = process.env, args = [] }
 }
 
 // The engine without a window, in the given language; one per suite. newPage(viewport)
-// opens a page at { width, height, deviceScaleFactor, isMobile, hasTouch }.
-export async function launch({ language = 'ja', env = process.env, args = [] } = {}) {
+// opens a page at { width, height, deviceScaleFactor, isMobile, hasTouch }. WEBASSEMBLY false:
+// the engine as hardened or JIT-less browsers are, without WebAssembly.
+export async function launch({ language = 'ja', env = process.env, args = [],
+  webAssembly = true } = {}) {
   if (engine === 'webkit')
     return WebKit.launch(language);
+  if (!webAssembly && engine === 'chromium')
+    args = [...args, '--js-flags=--jitless'];
   const puppeteers = {};
-  const start = (touch) => (engine === 'firefox'
+  const start = (touch, script = true) => (engine === 'firefox'
     ? puppeteer.launch({
       browser: 'firefox', protocol: 'webDriverBiDi', executablePath: firefox, headless: true,
       env: { ...env, MOZ_HEADLESS: '1' },
       extraPrefsFirefox: {
         'intl.accept_languages': language,
+        ...(script ? {} : { 'javascript.enabled': false }),
+        ...(webAssembly ? {} : { 'javascript.options.wasm': false }),
         // What a phone is, as a pointer: coarse, no hover, and touch events.
         ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
           'dom.w3c_touch_events.enabled': 1 } : {}),
       },
     })
     : launchChromium({ language, env, args }));
-  const browserFor = (touch) => {
-    // Firefox takes a touch screen only at start: a second one for phone pages, when asked.
-    const key = engine === 'firefox' && touch ? 'touch' : 'plain';
-    puppeteers[key] ??= start(touch);
+  const browserFor = (touch, script = true) => {
+    // Firefox takes a touch screen, and JavaScript turned off, only at start: another one for
+    // phone pages or pages without scripts, when asked.
+    let key = 'plain';
+    if (engine === 'firefox' && !script)
+      key = 'noscript';
+    else if (engine === 'firefox' && touch)
+      key = 'touch';
+    puppeteers[key] ??= start(touch, script);
     return puppeteers[key];
   };
   const first = await browserFor(false);
   return {
     puppeteer: first,
-    async newPage(viewport = { width: 800, height: 600 }) {
-      const page = await (await browserFor(viewport.hasTouch)).newPage();
+    // SCRIPT false: a page with JavaScript turned off, as a user turns it off.
+    async newPage(viewport = { width: 800, height: 600 }, { script = true } = {}) {
+      const page = await (await browserFor(viewport.hasTouch, script)).newPage();
+      if (!script && engine === 'chromium')
+        await page.setJavaScriptEnabled(false);
       await page.setViewport(viewport);
       return page;
     },

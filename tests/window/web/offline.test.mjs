@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { calculate, serve, site, waitFor } from './site.mjs';
-import { launch, problems, watchProblems } from './engines.mjs';
+import { lacks, launch, problems, watchProblems } from './engines.mjs';
 
 const work = mkdtempSync(`${tmpdir()}/makimakin-web-`);
 let browser;
@@ -124,12 +124,14 @@ test('the unpacked zip, opened from disk', async () => {
 // Without WebAssembly the worker keeps the plain core as well: at once where the worker has
 // no WebAssembly either, else once a page it serves has asked for the plain core.
 const withoutWebAssembly = [
-  { name: 'in a JIT-less browser', args: ['--js-flags=--jitless'], pageOnly: false, visits: 1 },
-  { name: 'with WebAssembly removed from the page', args: [], pageOnly: true, visits: 2 },
+  { name: 'in a browser without WebAssembly', webAssembly: false, pageOnly: false, visits: 1,
+    skip: lacks('noWebAssembly') },
+  { name: 'with WebAssembly removed from the page', webAssembly: true, pageOnly: true, visits: 2,
+    skip: lacks('scriptFirst') },
 ];
-for (const { name, args, pageOnly, visits } of withoutWebAssembly) {
-  test(`offline ${name}`, async () => {
-    const plainBrowser = await launch({ args });
+for (const { name, webAssembly, pageOnly, visits, skip } of withoutWebAssembly) {
+  test(`offline ${name}`, { skip }, async () => {
+    const plainBrowser = await launch({ webAssembly });
     const server = await start(site);
     const visit = async () => {
       const page = await plainBrowser.newPage();
@@ -144,6 +146,8 @@ for (const { name, args, pageOnly, visits } of withoutWebAssembly) {
         await (await visit()).close();
       await server.stop();
       const offline = await visit();
+      if (!webAssembly)
+        assert.equal(await offline.evaluate(() => typeof WebAssembly), 'undefined');
       await calculates(offline);
     } finally {
       await plainBrowser.close();

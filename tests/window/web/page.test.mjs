@@ -93,10 +93,9 @@ describe('計算', () => {
 });
 
 describe('without JavaScript', () => {
-  test('the form says that it needs it, and no control takes the keys', async () => {
-    const page = await suite.browser.newPage();
-    await page.setJavaScriptEnabled(false);
-    await page.setViewport({ width: 800, height: 600 });
+  test('the form says that it needs it, and no control takes the keys',
+    { skip: lacks('noscript') }, async () => {
+    const page = await suite.browser.newPage({ width: 800, height: 600 }, { script: false });
     await page.goto(suite.server.url, { waitUntil: 'load' });
     await page.screenshot({ path: `${screens}/desktop-1x-no-script.png` });
     assert.equal(await page.$eval('.client', (client) => client.innerText.trim()),
@@ -142,8 +141,8 @@ describe('copy', () => {
   };
 
   test('a click on the result copies the sentence alone; all of the page, no hidden text',
-    async () => {
-      await suite.browser.defaultBrowserContext().overridePermissions(
+    { skip: lacks('clipboard') }, async () => {
+      await suite.browser.puppeteer.defaultBrowserContext().overridePermissions(
         new URL(suite.server.url).origin, ['clipboard-read', 'clipboard-sanitized-write']);
       const page = await open();
       await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
