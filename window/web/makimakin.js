@@ -123,7 +123,7 @@
         } else if (event.key === 'Enter' && event.target.tagName === 'INPUT') {
           event.preventDefault();
           close(true);
-        } else if (event.key === 'Tab') {
+        } else if (event.key === 'Tab' || event.code === 'Tab') {
           event.preventDefault();
           const at = controls.indexOf(document.activeElement);
           const step = event.shiftKey ? controls.length - 1 : 1;

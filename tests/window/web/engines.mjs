@@ -38,8 +38,6 @@ export const tap = (page, selector) => (lacks('taps') ? page.click(selector) : p
 
 // A case that fails in this engine for a known reason: run, reported, not counted.
 export const knownFailure = (engines) => ({ todo: engines[engine] });
-export const shiftTab = 'WebKitWebDriver sends Shift+Tab as key "Unidentified" (code Tab): '
-  + "the box's own Tab handling does not see it, and focus leaves the box";
 
 // The program itself, not the wrapper script in /usr/bin.
 const chromium = process.env.MAKIMAKIN_CHROMIUM || '/usr/lib/chromium/chromium';

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { calculate, choose, colourAt, drawingShapes, layoutTwips, site, suiteBrowser,
   waitFor } from './site.mjs';
-import { engine, knownFailure, lacks, problems, shiftTab, tap as tapOrClick, watchProblems }
+import { engine, lacks, problems, tap as tapOrClick, watchProblems }
   from './engines.mjs';
 
 const screens = `${process.cwd()}/screens/${engine}`;
@@ -193,7 +193,7 @@ describe('the boxes', () => {
   });
 
   test('the About box: Tab stays on OK, the form takes no clicks, Escape closes',
-    knownFailure({ webkit: shiftTab }), async () => {
+    async () => {
     const page = await open();
     await page.click('#ver');
     await waitFor(page, () => document.getElementById('AboutBox').open);

@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { calculate, colourAt, drawingShapes, serve, site, waitFor } from './site.mjs';
-import { knownFailure, launch, problems, shiftTab, watchProblems } from './engines.mjs';
+import { launch, problems, watchProblems } from './engines.mjs';
 
 const shapes = drawingShapes();
 const colours = ['黒', '茶', '赤', '橙', '黄', '緑', '青', '紫', '灰', '白', '金', '銀'];
@@ -61,7 +61,7 @@ const markColours = (names) => names.map((name) => shapes.markColours[colours.in
 
 describe('逆引き', () => {
   test('the box: titled 逆引き, the hint describes the field, Tab goes round within it',
-    knownFailure({ webkit: shiftTab }), async () => {
+    async () => {
       const page = await open();
       await openReverse(page, '');
       assert.deepEqual(await page.$eval('#ReverseBox', (box) => ({
