@@ -38,9 +38,9 @@ const conditions = [
 
 for (const { name, webAssembly, without, plain, notice } of conditions) {
   test(`${name}: ${notice ? 'the form says why it cannot work' : '計算 and 逆引き answer'}`,
-    { skip, ...(notice ? knownFailure({ firefox: 'no notice within 10 s where both cores '
-      + 'are refused; whether the page or the request interception is at fault is not found '
-      + 'yet' }) : {}) }, async () => {
+    { skip, ...(notice ? knownFailure({ firefox: 'no notice within 10 s where the plain core is '
+      + 'refused through request interception (with WebAssembly off and the file missing from '
+      + 'the server, the notice does replace the form)' }) : {}) }, async () => {
       // A context of its own, without the worker an earlier page left, which would serve
       // the files past what this page is denied.
       const context = await (await browser(webAssembly)).createBrowserContext();
