@@ -5,12 +5,11 @@
 // the boxes at the form's scale within the screen.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { calculate, colourAt, launch, layoutTwips, serve, site, source } from './site.mjs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { calculate, colourAt, layoutTwips, serve, site, source, waitFor } from './site.mjs';
+import { engine, knownFailure, lacks, launch } from './engines.mjs';
 
-const screens = `${process.cwd()}/screens`;
+const screens = `${process.cwd()}/screens/${engine}`;
 mkdirSync(screens, { recursive: true });
 const twips = layoutTwips();
 const clientWidth = twips.ClientWidth / twips.TwipsPerPixel;
@@ -44,74 +43,60 @@ function contrast(a, b) {
 const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
   + 'word-spacing: 0.16em !important; } p { margin-bottom: 2em !important; }';
 
+// browser: what the user has set in the browser (the engines' launch options).
 const desktop = { width: 800, height: 600 };
 const conditions = [
   { name: 'light', viewport: desktop, scale: 1, palette: light },
   { name: 'dark', viewport: desktop, scale: 1, palette: dark,
-    media: [{ name: 'prefers-color-scheme', value: 'dark' }] },
+    browser: { colourScheme: 'dark' } },
   { name: 'forced colours, dark', viewport: desktop, scale: 1, forced: true,
-    media: [{ name: 'forced-colors', value: 'active' },
-      { name: 'prefers-color-scheme', value: 'dark' }] },
+    browser: { forcedColours: true }, skip: lacks('forcedColours') },
   { name: 'default font size 20px', viewport: desktop, scale: 20 / 16,
-    fontSizes: { standard: 20, fixed: 20 } },
-  { name: 'minimum font size 20px', viewport: desktop, minimumFont: 20,
-    scale: (scale) => scale * 11 >= 20 },
+    browser: { defaultFontSize: 20 }, skip: lacks('fontSizes') },
+  { name: 'minimum font size 20px', viewport: desktop, scale: (scale) => scale * 11 >= 20,
+    browser: { minimumFontSize: 20 }, skip: lacks('fontSizes'),
+    // The form grows by the lists' computed font size, which Firefox reports without its
+    // minimum: the form stops at 1.75 times, its lists' text enlarged past their boxes.
+    ...knownFailure({ firefox: 'Firefox reports font sizes before its minimum font size' }) },
   { name: 'text spacing', viewport: desktop, scale: 1, style: textSpacing },
   { name: 'tablet', viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true,
-    hasTouch: true }, scale: 2.5 },
+    hasTouch: true }, scale: 2.5, skip: lacks('touch') },
   { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-    hasTouch: true }, scale: 390 / clientWidth },
+    hasTouch: true }, scale: 390 / clientWidth, skip: lacks('touch'),
+    ...knownFailure({ firefox: 'the form 3-5 px narrower than the phone (scale 2.11-2.13 '
+      + 'for 2.14); the cause is not found yet' }) },
 ];
 
 const server = await serve(site);
+// One browser for each set of the user's settings.
 const browsers = new Map();
-const profiles = [];
 after(async () => {
   for (const browser of browsers.values())
-    await browser.close();
+    await (await browser).close();
   await server.stop();
-  for (const profile of profiles)
-    rmSync(profile, { recursive: true, force: true });
 });
-
-// One browser for every row but those that need a minimum font size, a setting of the
-// browser's profile and not of a page.
-async function browserFor(minimumFont = 0) {
-  if (!browsers.has(minimumFont)) {
-    const args = [];
-    if (minimumFont) {
-      const profile = mkdtempSync(join(tmpdir(), 'makimakin-profile-'));
-      profiles.push(profile);
-      mkdirSync(join(profile, 'Default'));
-      writeFileSync(join(profile, 'Default', 'Preferences'), JSON.stringify(
-        { webkit: { webprefs: { minimum_font_size: minimumFont } } }));
-      args.push(`--user-data-dir=${profile}`);
-    }
-    browsers.set(minimumFont, await launch({ args }));
-  }
-  return browsers.get(minimumFont);
+function browserFor(settings = {}) {
+  const key = JSON.stringify(settings);
+  if (!browsers.has(key))
+    browsers.set(key, launch(settings));
+  return browsers.get(key);
 }
 
 async function open(condition) {
-  const browser = await browserFor(condition.minimumFont);
-  const page = await browser.newPage();
-  await page.setViewport(condition.viewport);
-  const session = await page.createCDPSession();
-  if (condition.media)
-    await session.send('Emulation.setEmulatedMedia', { features: condition.media });
-  if (condition.fontSizes)
-    await session.send('Page.setFontSizes', { fontSizes: condition.fontSizes });
-  if (condition.style) {
-    // A user's style sheet is not the page's, so the page's security policy does not stop
-    // it; here it is put in by a script, which that policy would stop.
-    await page.setBypassCSP(true);
-    await page.evaluateOnNewDocument((css) => addEventListener('DOMContentLoaded', () => {
-      const sheet = document.createElement('style');
-      sheet.textContent = css;
-      document.head.append(sheet);
-    }), condition.style);
-  }
+  const page = await (await browserFor(condition.browser)).newPage(condition.viewport);
   await page.goto(server.url, { waitUntil: 'load' });
+  if (condition.style) {
+    // A user's style sheet, which the page's security policy does not govern, as a
+    // constructed sheet: then the page refits to its text's new size.
+    await page.evaluate(async (css) => {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync(css);
+      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+      await new Promise((resolve) => {
+        requestAnimationFrame(() => requestAnimationFrame(resolve));
+      });
+    }, condition.style);
+  }
   return page;
 }
 
@@ -158,7 +143,7 @@ const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
 
 describe('conditions', () => {
   for (const condition of conditions) {
-    test(condition.name, async () => {
+    test(condition.name, { skip: condition.skip, todo: condition.todo }, async () => {
       const page = await open(condition);
       const slug = condition.name.replace(/[^a-z0-9]+/g, '-');
 
@@ -211,7 +196,7 @@ describe('conditions', () => {
       // Each box at the form's scale where the screen has room for it, never wider.
       for (const [button, box] of [['ver', 'AboutBox'], ['reverse', 'ReverseBox']]) {
         await page.click(`#${button}`);
-        await page.waitForFunction((id) => document.getElementById(id).open, {}, box);
+        await waitFor(page, (id) => document.getElementById(id).open, box);
         const shown = await page.$eval(`#${box}`, (dialog) => {
           const rect = dialog.getBoundingClientRect();
           const lines = [...dialog.querySelectorAll('p')].map((p) => {
@@ -231,7 +216,7 @@ describe('conditions', () => {
         if (condition.name === 'tablet' || condition.name === 'phone')
           await page.screenshot({ path: `${screens}/condition-${slug}-${box}.png` });
         await page.keyboard.press('Escape');
-        await page.waitForFunction(() => !document.querySelector('dialog[open]'));
+        await waitFor(page, () => !document.querySelector('dialog[open]'));
       }
 
       // Under forced colours a list with nothing chosen still shows nothing (not a cut

@@ -4,7 +4,7 @@
 // MiniBrowser on a private X display. A WebKit page offers the part of puppeteer's page the
 // suites use, so that each suite is written once. MAKIMAKIN_ENGINE names the engine.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import puppeteer from 'puppeteer-core';
@@ -17,7 +17,7 @@ const missing = {
   firefox: {
     taps: 'headless Firefox refuses synthesized touches (input.performActions: '
       + 'NS_ERROR_ILLEGAL_VALUE); its phone pages take clicks instead',
-    media: 'Firefox over WebDriver BiDi emulates no media features (forced colours)',
+    media: 'Firefox over WebDriver BiDi emulates no media features on an open page',
     clipboard: 'Firefox lets a page read the clipboard only after a paste prompt, which '
       + 'automation cannot answer',
   },
@@ -25,10 +25,14 @@ const missing = {
     touch: 'WebKitGTK under WebDriver has no touch screen (no coarse pointer, no taps), and '
       + "MiniBrowser's window is never narrower than 447 px nor drawn at another scale",
     media: 'WebKitWebDriver emulates no media features (forced colours)',
+    noWebAssembly: 'WebKitGTK under WebDriver cannot be started without WebAssembly (its web '
+      + 'process takes no JSC_ options from the environment given)',
+    forcedColours: 'WebKitGTK has no forced colours mode (forced-colors never matches)',
+    fontSizes: "MiniBrowser sets WebKit's numeric settings (default and minimum font size) "
+      + 'from no command line, and WebDriver not at all',
     clipboard: 'WebKitWebDriver grants a page no clipboard access',
     noscript: 'WebKitWebDriver cannot turn JavaScript off',
     scriptFirst: 'classic WebDriver runs no script before the page\'s own',
-    noWebAssembly: 'WebKitGTK under WebDriver cannot be started without WebAssembly',
   },
 };
 export const lacks = (feature) => missing[engine]?.[feature];
@@ -66,14 +70,51 @@ export function launchChromium({ language = 'ja', env = process.env, args = [] }
 }
 
 // The engine without a window, in the given language; one per suite. newPage(viewport)
-// opens a page at { width, height, deviceScaleFactor, isMobile, hasTouch }. WEBASSEMBLY false:
-// the engine as hardened or JIT-less browsers are, without WebAssembly.
+// opens a page at { width, height, deviceScaleFactor, isMobile, hasTouch }. The rest is what
+// a user sets in the browser: WEBASSEMBLY false, the engine as hardened or JIT-less browsers
+// are; COLOURSCHEME 'dark', a dark system; FORCEDCOLOURS, a high contrast mode (dark);
+// DEFAULTFONTSIZE and MINIMUMFONTSIZE in CSS pixels. What an engine cannot be set to do is
+// named by lacks().
 export async function launch({ language = 'ja', env = process.env, args = [],
-  webAssembly = true } = {}) {
-  if (engine === 'webkit')
-    return WebKit.launch(language);
-  if (!webAssembly && engine === 'chromium')
-    args = [...args, '--js-flags=--jitless'];
+  webAssembly = true, colourScheme = 'light', forcedColours = false, defaultFontSize = 0,
+  minimumFontSize = 0 } = {}) {
+  if (engine === 'webkit') {
+    return WebKit.launch(language, colourScheme === 'dark' ? ['--dark-mode'] : []);
+  }
+  let profile;
+  if (engine === 'chromium') {
+    if (!webAssembly)
+      args = [...args, '--js-flags=--jitless'];
+    // Font sizes are the profile's settings, not a page's.
+    if (defaultFontSize || minimumFontSize) {
+      profile = mkdtempSync(`${tmpdir()}/makimakin-profile-`);
+      mkdirSync(`${profile}/Default`);
+      writeFileSync(`${profile}/Default/Preferences`, JSON.stringify({ webkit: { webprefs: {
+        ...(defaultFontSize ? { default_font_size: defaultFontSize } : {}),
+        ...(minimumFontSize ? { minimum_font_size: minimumFontSize } : {}) } } }));
+      args = [...args, `--user-data-dir=${profile}`];
+    }
+  }
+  // Chromium's colours are emulated page by page.
+  const media = [
+    ...(colourScheme === 'dark' || forcedColours
+      ? [{ name: 'prefers-color-scheme', value: 'dark' }] : []),
+    ...(forcedColours ? [{ name: 'forced-colors', value: 'active' }] : []),
+  ];
+  // Firefox's, as its settings: a dark content scheme; forced colours from its own
+  // (white on black) rather than the system's; font sizes for the page's Japanese and for
+  // Latin text.
+  const userPrefs = {
+    ...(webAssembly ? {} : { 'javascript.options.wasm': false }),
+    ...(colourScheme === 'dark' ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}),
+    ...(forcedColours ? { 'browser.display.document_color_use': 2,
+      'browser.display.use_system_colors': false, 'browser.display.background_color': '#000000',
+      'browser.display.foreground_color': '#ffffff' } : {}),
+    ...(defaultFontSize ? { 'font.size.variable.ja': defaultFontSize,
+      'font.size.variable.x-western': defaultFontSize } : {}),
+    ...(minimumFontSize ? { 'font.minimum-size.ja': minimumFontSize,
+      'font.minimum-size.x-western': minimumFontSize } : {}),
+  };
   const puppeteers = {};
   const start = (touch, script = true) => (engine === 'firefox'
     ? puppeteer.launch({
@@ -82,7 +123,7 @@ export async function launch({ language = 'ja', env = process.env, args = [],
       extraPrefsFirefox: {
         'intl.accept_languages': language,
         ...(script ? {} : { 'javascript.enabled': false }),
-        ...(webAssembly ? {} : { 'javascript.options.wasm': false }),
+        ...userPrefs,
         // What a phone is, as a pointer: coarse, no hover, and touch events.
         ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
           'dom.w3c_touch_events.enabled': 1 } : {}),
@@ -109,10 +150,14 @@ export async function launch({ language = 'ja', env = process.env, args = [],
       if (!script && engine === 'chromium')
         await page.setJavaScriptEnabled(false);
       await page.setViewport(viewport);
+      if (media.length && engine === 'chromium')
+        await (await page.createCDPSession()).send('Emulation.setEmulatedMedia', { features: media });
       return page;
     },
     close: async () => {
       await Promise.all(Object.values(puppeteers).map(async (browser) => (await browser).close()));
+      if (profile)
+        rmSync(profile, { recursive: true, force: true });
     },
   };
 }
@@ -153,7 +198,8 @@ const keyCode = (key) => keyCodes[key] ?? key;
 const locales = { ja: 'ja_JP.UTF-8', de: 'de_DE.UTF-8', C: 'C.UTF-8' };
 
 const WebKit = {
-  async launch(language) {
+  // ARGS: MiniBrowser's own, as a user starts it.
+  async launch(language, args) {
     const x = await startXvfb();
     const port = await freePort();
     const home = mkdtempSync(`${tmpdir()}/makimakin-webkit-`);
@@ -189,7 +235,7 @@ const WebKit = {
       await until(() => send('GET', '/status').then((status) => status.ready, () => false),
         'WebKitWebDriver', 20000);
       const { sessionId } = await send('POST', '/session', { capabilities: { alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] },
+        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', ...args] },
       } } });
       const session = (method, path, body) => send(method, `/session/${sessionId}${path}`, body);
       return {

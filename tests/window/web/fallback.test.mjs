@@ -4,7 +4,8 @@
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { calculate, launch, serve, site, waitFor } from './site.mjs';
+import { calculate, serve, site, waitFor } from './site.mjs';
+import { knownFailure, lacks, launch } from './engines.mjs';
 
 const server = await serve(site);
 const browsers = new Map();
@@ -12,34 +13,37 @@ after(async () => {
   await Promise.all([...browsers.values()].map(async (browser) => (await browser).close()));
   await server.stop();
 });
-// One browser for each set of Chromium's arguments.
-function browser(args) {
-  const key = args.join(' ');
-  if (!browsers.has(key))
-    browsers.set(key, launch({ args }));
-  return browsers.get(key);
+// One browser with WebAssembly, one without; each page in a context of its own.
+function browser(webAssembly = true) {
+  if (!browsers.has(webAssembly))
+    browsers.set(webAssembly, launch({ webAssembly }).then(({ puppeteer }) => puppeteer));
+  return browsers.get(webAssembly);
 }
+// Each case holds back or alters what the server sends, or runs a script before the page's.
+const skip = lacks('scriptFirst');
 
 const page = readFileSync(`${site}/index.html`, 'utf8');
 const coreMissing = '計算の部品を起動できませんでした。ページを読み込み直すか、別のブラウザーで開いて下さい。';
 
-// args: Chromium's; without: what the page is denied; plain: whether it loads the plain core.
+// webAssembly: the browser's; without: what the page is denied; plain: whether it loads the
+// plain core.
 const conditions = [
-  { name: 'WebAssembly', args: [], without: [], plain: false },
-  { name: 'WebAssembly removed from the page', args: [], without: ['WebAssembly'], plain: true },
-  { name: 'a policy that forbids WebAssembly', args: [], without: ['wasm-unsafe-eval'],
-    plain: true },
-  { name: 'a JIT-less browser', args: ['--js-flags=--jitless'], without: [], plain: true },
-  { name: 'neither core', args: [], without: ['WebAssembly', 'core-plain.js'], plain: true,
+  { name: 'WebAssembly', without: [], plain: false },
+  { name: 'WebAssembly removed from the page', without: ['WebAssembly'], plain: true },
+  { name: 'a policy that forbids WebAssembly', without: ['wasm-unsafe-eval'], plain: true },
+  { name: 'a browser without WebAssembly', webAssembly: false, without: [], plain: true },
+  { name: 'neither core', without: ['WebAssembly', 'core-plain.js'], plain: true,
     notice: coreMissing },
 ];
 
-for (const { name, args, without, plain, notice } of conditions) {
+for (const { name, webAssembly, without, plain, notice } of conditions) {
   test(`${name}: ${notice ? 'the form says why it cannot work' : '計算 and 逆引き answer'}`,
-    async () => {
+    { skip, ...(notice ? knownFailure({ firefox: 'no notice within 10 s where the plain core is '
+      + 'refused through request interception (with WebAssembly off and the file missing from '
+      + 'the server, the notice does replace the form)' }) : {}) }, async () => {
       // A context of its own, without the worker an earlier page left, which would serve
       // the files past what this page is denied.
-      const context = await (await browser(args)).createBrowserContext();
+      const context = await (await browser(webAssembly)).createBrowserContext();
       const tab = await context.newPage();
       const requested = [];
       await tab.setRequestInterception(true);
@@ -50,7 +54,7 @@ for (const { name, args, without, plain, notice } of conditions) {
           request.respond({ contentType: 'text/html; charset=utf-8',
             body: page.replace(" 'wasm-unsafe-eval'", '') });
         } else if (without.includes(path.slice(1))) {
-          request.abort();
+          request.respond({ status: 404, body: '' });
         } else {
           request.continue();
         }
@@ -88,8 +92,8 @@ const late = [
 
 for (const { name, held, without, early } of late) {
   test(`${name}: ${early ? 'a tap made meanwhile is answered' : '計算 is disabled meanwhile'}`,
-    async () => {
-      const context = await (await browser([])).createBrowserContext();
+    { skip }, async () => {
+      const context = await (await browser()).createBrowserContext();
       const tab = await context.newPage();
       let release;
       const released = new Promise((resolve) => { release = resolve; });
