@@ -242,9 +242,15 @@
     // being cut, but not past its ends.
     const lines = [Label1, element('Command1')];
     const linesFit = () => lines.every((box) => box.scrollWidth <= box.clientWidth);
-    // A list's text is measured by nothing; it fits while no minimum enlarges it.
-    const listFits = () => parseFloat(getComputedStyle(Combo1).fontSize)
-      <= size('--form-font') * Form1.offsetWidth / size('--client-width') + 0.5;
+    // A list's text is measured by nothing; it fits while the user's minimum font size
+    // enlarges it not. Not every engine shows that minimum in computed styles: three
+    // full-width characters set at 1 px are measured instead.
+    const probe = element('NothingChosen').style;
+    probe.fontSize = '1px';
+    const minimum = element('NothingChosen').scrollWidth / 3;
+    probe.fontSize = '';
+    const listFits = () => size('--form-font') * Form1.offsetWidth / size('--client-width')
+      >= minimum - 0.5;
     for (let grow = 1; grow <= 4; grow += 0.125) {
       root.style.setProperty('--grow', grow);
       if (FitInstruction() && listFits() && linesFit())

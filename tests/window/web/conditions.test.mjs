@@ -54,10 +54,7 @@ const conditions = [
   { name: 'default font size 20px', viewport: desktop, scale: 20 / 16,
     browser: { defaultFontSize: 20 }, skip: lacks('fontSizes') },
   { name: 'minimum font size 20px', viewport: desktop, scale: (scale) => scale * 11 >= 20,
-    browser: { minimumFontSize: 20 }, skip: lacks('fontSizes'),
-    // The form grows by the lists' computed font size, which Firefox reports without its
-    // minimum: the form stops at 1.75 times, its lists' text enlarged past their boxes.
-    ...knownFailure({ firefox: 'Firefox reports font sizes before its minimum font size' }) },
+    browser: { minimumFontSize: 20 }, skip: lacks('fontSizes') },
   { name: 'text spacing', viewport: desktop, scale: 1, style: textSpacing },
   { name: 'tablet', viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true,
     hasTouch: true }, scale: 2.5, skip: lacks('touch') },
