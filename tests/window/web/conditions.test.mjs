@@ -7,7 +7,7 @@ import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { calculate, colourAt, layoutTwips, serve, site, source, waitFor } from './site.mjs';
-import { engine, knownFailure, lacks, launch } from './engines.mjs';
+import { engine, lacks, launch } from './engines.mjs';
 
 const screens = `${process.cwd()}/screens/${engine}`;
 mkdirSync(screens, { recursive: true });
@@ -59,9 +59,7 @@ const conditions = [
   { name: 'tablet', viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true,
     hasTouch: true }, scale: 2.5, skip: lacks('touch') },
   { name: 'phone', viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-    hasTouch: true }, scale: 390 / clientWidth, skip: lacks('touch'),
-    ...knownFailure({ firefox: 'the form 3-5 px narrower than the phone (scale 2.11-2.13 '
-      + 'for 2.14); the cause is not found yet' }) },
+    hasTouch: true }, scale: 390 / clientWidth, skip: lacks('touch') },
 ];
 
 const server = await serve(site);
