@@ -234,7 +234,6 @@
   // Every text keeps its room. The instruction first shrinks; where the user's minimum font
   // size or text spacing leaves a text no room even so, the whole form grows, as the desktop
   // form would with a larger font, by steps of an eighth up to four times its size.
-  const menu = [...document.querySelectorAll('.menubar button')];
   function FitForm() {
     const root = document.documentElement;
     const size = (name) => parseFloat(getComputedStyle(root).getPropertyValue(name));
@@ -273,9 +272,11 @@
   element('ver').addEventListener('click', ver_Click);
   element('reverse').addEventListener('click', reverse_Click);
   FitForm();
-  // Text spacing or a font set later (a user's style sheet, a late web font) fits anew.
-  new ResizeObserver(() => FitForm()).observe(Label2.firstElementChild);
-  menu.forEach((button) => new ResizeObserver(() => FitForm()).observe(button));
+  // Text spacing or a font set later (a user's style sheet, a late web font) fits anew. An
+  // observer reports its targets' first sizes too: the form was fitted to those just now.
+  let fitted = false;
+  const refit = new ResizeObserver(() => (fitted ? FitForm() : fitted = true));
+  document.querySelectorAll('#Label2 span, .menubar button').forEach((text) => refit.observe(text));
   core.then((started) => started || ShowCoreMissing());
 
   // Installable, and offline after the first visit, once served: a page opened from disk
