@@ -4,7 +4,7 @@
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { calculate, serve, site, waitFor } from './site.mjs';
+import { calculate, lookUp, serve, site, waitFor } from './site.mjs';
 import { knownFailure, lacks, launch } from './engines.mjs';
 
 const server = await serve(site);
@@ -70,11 +70,7 @@ for (const { name, webAssembly, without, plain, notice } of conditions) {
         })), { client: notice, reverse: true });
       } else {
         await calculate(tab, ['黄', '紫', '金'], '4.7μＨです。');
-        await tab.click('#reverse');
-        await waitFor(tab, () => document.getElementById('ReverseBox').open);
-        await tab.keyboard.type('2.2m');
-        await tab.keyboard.press('Enter');
-        await waitFor(tab, () => document.getElementById('Label1').textContent === '2.2ｍＨです。');
+        await lookUp(tab, '2.2m', '2.2ｍＨです。');
         assert.deepEqual(await tab.$$eval('select', (lists) => lists.map((list) => list.value)),
           ['赤', '赤', '赤']);
       }

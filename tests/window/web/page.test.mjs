@@ -3,7 +3,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
-import { calculate, choose, colourAt, drawingShapes, layoutTwips, site, suiteBrowser,
+import { calculate, choose, colourAt, drawingShapes, layoutTwips, lookUp, site, suiteBrowser,
   waitFor } from './site.mjs';
 import { engine, lacks, problems, tap as tapOrClick, watchProblems }
   from './engines.mjs';
@@ -119,11 +119,7 @@ describe('translated', () => {
         option.textContent = `colour ${index}`;
       }));
       await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
-      await page.click('#reverse');
-      await waitFor(page, () => document.getElementById('ReverseBox').open);
-      await page.keyboard.type('2.2m');
-      await page.keyboard.press('Enter');
-      await waitFor(page, () => document.getElementById('Label1').textContent === '2.2ｍＨです。');
+      await lookUp(page, '2.2m', '2.2ｍＨです。');
       assert.deepEqual(await page.$$eval('select', (lists) => lists.map((list) => list.value)),
         ['赤', '赤', '赤']);
       assert.equal(await openBox(page), null);

@@ -211,3 +211,12 @@ export async function calculate(page, colours, expected) {
   await page.click('#Command1');
   await waitFor(page, (text) => document.getElementById('Label1').textContent === text, expected);
 }
+
+// Clicks 逆引き, types TYPED and Return, and waits for the result EXPECTED.
+export async function lookUp(page, typed, expected) {
+  await page.click('#reverse');
+  await waitFor(page, () => document.getElementById('ReverseBox').open);
+  await page.keyboard.type(typed);
+  await page.keyboard.press('Enter');
+  await waitFor(page, (text) => document.getElementById('Label1').textContent === text, expected);
+}
