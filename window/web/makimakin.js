@@ -273,10 +273,18 @@
   element('reverse').addEventListener('click', reverse_Click);
   FitForm();
   // Text spacing or a font set later (a user's style sheet, a late web font) fits anew. An
-  // observer reports its targets' first sizes too: the form was fitted to those just now.
-  let fitted = false;
-  const refit = new ResizeObserver(() => (fitted ? FitForm() : fitted = true));
-  document.querySelectorAll('#Label2 span, .menubar button').forEach((text) => refit.observe(text));
+  // observer reports its targets' first sizes too, and a fit changes them itself: only sizes
+  // other than those the form was last fitted to call for a fit.
+  const texts = document.querySelectorAll('#Label2 span, .menubar button');
+  const sizes = () => [...texts].map((text) => `${text.offsetWidth}x${text.offsetHeight}`).join();
+  let fittedTo = sizes();
+  const refit = new ResizeObserver(() => {
+    if (sizes() !== fittedTo) {
+      FitForm();
+      fittedTo = sizes();
+    }
+  });
+  texts.forEach((text) => refit.observe(text));
   core.then((started) => started || ShowCoreMissing());
 
   // Installable, and offline after the first visit, once served: a page opened from disk
