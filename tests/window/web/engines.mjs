@@ -40,9 +40,6 @@ export const lacks = (feature) => missing[engine]?.[feature];
 // Taps the middle of the element SELECTOR, or clicks it where the engine takes no taps.
 export const tap = (page, selector) => (lacks('taps') ? page.click(selector) : page.tap(selector));
 
-// A case that fails in this engine for a known reason: run, reported, not counted.
-export const knownFailure = (engines) => ({ todo: engines[engine] });
-
 // The program itself, not the wrapper script in /usr/bin.
 const chromium = process.env.MAKIMAKIN_CHROMIUM || '/usr/lib/chromium/chromium';
 const firefox = process.env.MAKIMAKIN_FIREFOX || '/usr/bin/firefox-esr';
@@ -236,6 +233,9 @@ const WebKit = {
         'WebKitWebDriver', 20000);
       const { sessionId } = await send('POST', '/session', { capabilities: { alwaysMatch: {
         'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', ...args] },
+        // Commands answered while a page loads, as puppeteer's are, for pages whose files
+        // come late; goto() itself waits for the load.
+        pageLoadStrategy: 'none',
       } } });
       const session = (method, path, body) => send(method, `/session/${sessionId}${path}`, body);
       return {
@@ -314,13 +314,22 @@ class WebDriverPage {
     });
   }
 
+  // Each returns once the page has loaded: the session itself waits for no page. The
+  // document left behind is marked, so that it is not taken for the new one.
   async goto(url) {
+    await this.evaluate(() => { window.left = true; });
     await this.session('POST', '/url', { url });
-    await this.watch();
+    await this.loaded();
   }
 
   async reload() {
-    await this.session('POST', '/refresh', {});
+    await this.evaluate(() => { window.left = true; location.reload(); });
+    await this.loaded();
+  }
+
+  async loaded() {
+    await until(() => this.evaluate(() => !window.left && document.readyState === 'complete')
+      .catch(() => false), 'the page to load', 30000);
     await this.watch();
   }
 

@@ -4,66 +4,71 @@
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { calculate, lookUp, serve, site, waitFor } from './site.mjs';
-import { knownFailure, lacks, launch } from './engines.mjs';
+import { calculate, choose, lookUp, serve, site, waitFor } from './site.mjs';
+import { lacks, launch } from './engines.mjs';
 
-const server = await serve(site);
 const browsers = new Map();
+const servers = [];
 after(async () => {
   await Promise.all([...browsers.values()].map(async (browser) => (await browser).close()));
-  await server.stop();
+  await Promise.all(servers.map((server) => server.stop()));
 });
-// One browser with WebAssembly, one without; each page in a context of its own.
+// One browser with WebAssembly, one without.
 function browser(webAssembly = true) {
   if (!browsers.has(webAssembly))
-    browsers.set(webAssembly, launch({ webAssembly }).then(({ puppeteer }) => puppeteer));
+    browsers.set(webAssembly, launch({ webAssembly }));
   return browsers.get(webAssembly);
 }
-// Each case holds back or alters what the server sends, or runs a script before the page's.
-const skip = lacks('scriptFirst');
+
+// A page served by a server of its own, so that no worker or cache an earlier case left
+// serves it what this one is denied. SENT: what the server sends in a file's place, a text or
+// null for a file it does not have; HELD: a file it keeps back until released.
+async function open({ webAssembly, sent = {}, held }) {
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  const server = await serve(site, { async answer(path) {
+    if (path === `/${held}`)
+      await released;
+    if (!(path in sent))
+      return undefined;
+    return sent[path] === null ? { status: 404, body: '' }
+      : { body: sent[path], type: path === '/' ? 'text/html; charset=utf-8' : undefined };
+  } });
+  servers.push(server);
+  const tab = await (await browser(webAssembly)).newPage();
+  return { tab, server, release, loaded: tab.goto(server.url, { waitUntil: 'load' }) };
+}
 
 const page = readFileSync(`${site}/index.html`, 'utf8');
 const coreMissing = '計算の部品を起動できませんでした。ページを読み込み直すか、別のブラウザーで開いて下さい。';
+// The page as a browser without WebAssembly meets it: a script of the site's own that runs
+// before any other takes it away.
+const coreScript = '<script src="core.js"';
+assert.ok(page.includes(coreScript));
+const removeWebAssembly = {
+  '/': page.replace(coreScript, `<script src="without-webassembly.js"></script>${coreScript}`),
+  '/without-webassembly.js': 'delete globalThis.WebAssembly;',
+};
 
-// webAssembly: the browser's; without: what the page is denied; plain: whether it loads the
-// plain core.
+// webAssembly: the browser's; plain: whether the page loads the plain core.
 const conditions = [
-  { name: 'WebAssembly', without: [], plain: false },
-  { name: 'WebAssembly removed from the page', without: ['WebAssembly'], plain: true },
-  { name: 'a policy that forbids WebAssembly', without: ['wasm-unsafe-eval'], plain: true },
-  { name: 'a browser without WebAssembly', webAssembly: false, without: [], plain: true },
-  { name: 'neither core', without: ['WebAssembly', 'core-plain.js'], plain: true,
+  { name: 'WebAssembly', plain: false },
+  { name: 'WebAssembly removed from the page', sent: removeWebAssembly, plain: true },
+  { name: 'a policy that forbids WebAssembly', plain: true,
+    sent: { '/': page.replace(" 'wasm-unsafe-eval'", '') } },
+  { name: 'a browser without WebAssembly', webAssembly: false, plain: true,
+    skip: lacks('noWebAssembly') },
+  { name: 'neither core', sent: { ...removeWebAssembly, '/core-plain.js': null }, plain: true,
     notice: coreMissing },
 ];
 
-for (const { name, webAssembly, without, plain, notice } of conditions) {
+for (const { name, webAssembly, sent, plain, notice, skip } of conditions) {
   test(`${name}: ${notice ? 'the form says why it cannot work' : '計算 and 逆引き answer'}`,
-    { skip, ...(notice ? knownFailure({ firefox: 'no notice within 10 s where the plain core is '
-      + 'refused through request interception (with WebAssembly off and the file missing from '
-      + 'the server, the notice does replace the form)' }) : {}) }, async () => {
-      // A context of its own, without the worker an earlier page left, which would serve
-      // the files past what this page is denied.
-      const context = await (await browser(webAssembly)).createBrowserContext();
-      const tab = await context.newPage();
-      const requested = [];
-      await tab.setRequestInterception(true);
-      tab.on('request', (request) => {
-        const path = new URL(request.url()).pathname;
-        requested.push(path);
-        if (path === '/' && without.includes('wasm-unsafe-eval')) {
-          request.respond({ contentType: 'text/html; charset=utf-8',
-            body: page.replace(" 'wasm-unsafe-eval'", '') });
-        } else if (without.includes(path.slice(1))) {
-          request.respond({ status: 404, body: '' });
-        } else {
-          request.continue();
-        }
-      });
-      if (without.includes('WebAssembly'))
-        await tab.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-      await tab.goto(server.url, { waitUntil: 'load' });
+    { skip }, async () => {
+      const { tab, server, loaded } = await open({ webAssembly, sent });
+      await loaded;
       if (notice) {
-        await waitFor(tab, () => document.querySelector('.notice'));
+        await waitFor(tab, () => document.querySelector('.notice') !== null);
         assert.deepEqual(await tab.evaluate(() => ({
           client: document.querySelector('.client').innerText.trim(),
           reverse: document.getElementById('reverse').disabled,
@@ -74,37 +79,25 @@ for (const { name, webAssembly, without, plain, notice } of conditions) {
         assert.deepEqual(await tab.$$eval('select', (lists) => lists.map((list) => list.value)),
           ['赤', '赤', '赤']);
       }
-      assert.equal(requested.includes('/core-plain.js'), plain);
-      await context.close();
+      assert.equal(server.requests.includes('/core-plain.js'), plain);
+      await tab.close();
     });
 }
 
 // held: the script the server keeps back until the test lets it go; early: whether 計算 takes
 // the tap made meanwhile (and answers it once the core is there) or is shown disabled.
 const late = [
-  { name: 'the core late', held: 'core.js', without: [], early: false },
-  { name: 'the plain core late', held: 'core-plain.js', without: ['WebAssembly'], early: true },
+  { name: 'the core late', held: 'core.js', early: false },
+  { name: 'the plain core late', held: 'core-plain.js', sent: removeWebAssembly, early: true },
 ];
 
-for (const { name, held, without, early } of late) {
+for (const { name, held, sent, early } of late) {
   test(`${name}: ${early ? 'a tap made meanwhile is answered' : '計算 is disabled meanwhile'}`,
-    { skip }, async () => {
-      const context = await (await browser()).createBrowserContext();
-      const tab = await context.newPage();
-      let release;
-      const released = new Promise((resolve) => { release = resolve; });
-      await tab.setRequestInterception(true);
-      tab.on('request', async (request) => {
-        if (new URL(request.url()).pathname === `/${held}`)
-          await released;
-        request.continue();
-      });
-      if (without.includes('WebAssembly'))
-        await tab.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-      const loaded = tab.goto(server.url, { waitUntil: 'load' });
-      await tab.waitForSelector('#Combo3');
-      for (const [list, colour] of [['Combo1', '黄'], ['Combo2', '紫'], ['Combo3', '金']])
-        await tab.select(`#${list}`, colour);
+    async () => {
+      const { tab, release, loaded } = await open({ sent, held });
+      await waitFor(tab, () => document.getElementById('Combo3') !== null);
+      for (const [index, colour] of ['黄', '紫', '金'].entries())
+        await choose(tab, `Combo${index + 1}`, colour);
       if (early)
         await waitFor(tab, () => !document.getElementById('Command1').disabled);
       assert.equal(await tab.$eval('#Command1', (button) => button.disabled), !early);
@@ -118,6 +111,6 @@ for (const { name, held, without, early } of late) {
         await tab.click('#Command1');
       await waitFor(tab, () => document.getElementById('Label1').textContent === '4.7μＨです。');
       assert.equal(await tab.evaluate(() => document.querySelector('dialog[open]')), null);
-      await context.close();
+      await tab.close();
     });
 }

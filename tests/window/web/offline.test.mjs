@@ -21,7 +21,7 @@ after(async () => {
 });
 
 async function start(folder, port) {
-  const server = await serve(folder, port);
+  const server = await serve(folder, { port });
   servers.push(server);
   return server;
 }

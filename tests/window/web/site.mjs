@@ -22,13 +22,22 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves FOLDER at http://127.0.0.1:PORT/ (a free port unless given). stop() closes every
+// Serves FOLDER at http://127.0.0.1:PORT/ (a free port unless given). ANSWER(path), where
+// given, may answer a request in the files' place with { status, type, body } (or a promise of
+// it, to hold the answer back); where it returns nothing, the file is sent. stop() closes every
 // connection at once, as a server that has gone away.
-export async function serve(folder, port = 0) {
+export async function serve(folder, { port = 0, answer } = {}) {
   const requests = [];
-  const server = createServer((request, response) => {
+  const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
     requests.push(path);
+    const own = await answer?.(path);
+    if (own) {
+      response.writeHead(own.status ?? 200, { 'Content-Type': own.type ?? types[extname(path)]
+        ?? 'application/octet-stream' });
+      response.end(own.body);
+      return;
+    }
     const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
     if (!file.startsWith(folder)) {
       response.writeHead(403).end();
@@ -167,7 +176,13 @@ export function colourAt(png, points) {
 // Polls CONDITION (a function run in the page, with ARGS) until it holds or the time is up.
 export async function waitFor(page, condition, ...args) {
   for (const end = Date.now() + 10000; ;) {
-    if (await page.evaluate(condition, ...args))
+    // A page that is being left for the next one is asked again once the next is there.
+    const holds = await page.evaluate(condition, ...args).catch((error) => {
+      if (/context was destroyed|navigat/i.test(error.message))
+        return false;
+      throw error;
+    });
+    if (holds)
       return;
     if (Date.now() > end)
       throw new Error(`timed out waiting for ${condition}`);
