@@ -195,6 +195,13 @@
 
   const ver_Click = ShowAboutBox;
 
+  // A double click in the result selects nothing in Firefox, where the text is selected only
+  // whole: the sentence then, as one click and three select it.
+  Label1.addEventListener('dblclick', () => {
+    if (Label1.firstChild)
+      getSelection().selectAllChildren(Label1.firstChild);
+  });
+
   // The typed value's colours go into the lists, and 計算 shows what they mean.
   async function reverse_Click() {
     const field = element('ReverseField');

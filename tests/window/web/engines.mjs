@@ -18,8 +18,6 @@ const missing = {
     taps: 'headless Firefox refuses synthesized touches (input.performActions: '
       + 'NS_ERROR_ILLEGAL_VALUE); its phone pages take clicks instead',
     media: 'Firefox over WebDriver BiDi emulates no media features on an open page',
-    clipboard: 'Firefox lets a page read the clipboard only after a paste prompt, which '
-      + 'automation cannot answer',
   },
   webkit: {
     touch: 'WebKitGTK under WebDriver has no touch screen (no coarse pointer, no taps), and '
@@ -30,7 +28,6 @@ const missing = {
     forcedColours: 'WebKitGTK has no forced colours mode (forced-colors never matches)',
     fontSizes: "MiniBrowser sets WebKit's numeric settings (default and minimum font size) "
       + 'from no command line, and WebDriver not at all',
-    clipboard: 'WebKitWebDriver grants a page no clipboard access',
     noscript: 'WebKitWebDriver cannot turn JavaScript off',
     scriptFirst: 'classic WebDriver runs no script before the page\'s own',
   },
@@ -39,6 +36,32 @@ export const lacks = (feature) => missing[engine]?.[feature];
 
 // Taps the middle of the element SELECTOR, or clicks it where the engine takes no taps.
 export const tap = (page, selector) => (lacks('taps') ? page.click(selector) : page.tap(selector));
+
+// The clipboard, as a page's scripts may use it in a browser launched with CLIPBOARD: emptied,
+// and read. WebKit reads it only by a paste, into a field made for it.
+async function allowClipboard(page) {
+  if (engine === 'chromium') {
+    await page.browserContext().overridePermissions(new URL(page.url()).origin,
+      ['clipboard-read', 'clipboard-sanitized-write']);
+  }
+}
+export async function clearClipboard(page) {
+  await allowClipboard(page);
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+}
+export async function clipboardText(page) {
+  await allowClipboard(page);
+  if (engine !== 'webkit')
+    return page.evaluate(() => navigator.clipboard.readText());
+  return page.evaluate(() => {
+    const field = document.createElement('textarea');
+    document.body.append(field);
+    field.focus();
+    document.execCommand('paste');
+    field.remove();
+    return field.value;
+  });
+}
 
 // The program itself, not the wrapper script in /usr/bin.
 const chromium = process.env.MAKIMAKIN_CHROMIUM || '/usr/lib/chromium/chromium';
@@ -70,13 +93,14 @@ export function launchChromium({ language = 'ja', env = process.env, args = [] }
 // opens a page at { width, height, deviceScaleFactor, isMobile, hasTouch }. The rest is what
 // a user sets in the browser: WEBASSEMBLY false, the engine as hardened or JIT-less browsers
 // are; COLOURSCHEME 'dark', a dark system; FORCEDCOLOURS, a high contrast mode (dark);
-// DEFAULTFONTSIZE and MINIMUMFONTSIZE in CSS pixels. What an engine cannot be set to do is
-// named by lacks().
+// DEFAULTFONTSIZE and MINIMUMFONTSIZE in CSS pixels. CLIPBOARD lets the test read the
+// clipboard (clipboardText). What an engine cannot be set to do is named by lacks().
 export async function launch({ language = 'ja', env = process.env, args = [],
   webAssembly = true, colourScheme = 'light', forcedColours = false, defaultFontSize = 0,
-  minimumFontSize = 0 } = {}) {
+  minimumFontSize = 0, clipboard = false } = {}) {
   if (engine === 'webkit') {
-    return WebKit.launch(language, colourScheme === 'dark' ? ['--dark-mode'] : []);
+    return WebKit.launch(language, [...(colourScheme === 'dark' ? ['--dark-mode'] : []),
+      ...(clipboard ? ['--javascript-can-access-clipboard=true'] : [])]);
   }
   let profile;
   if (engine === 'chromium') {
@@ -103,6 +127,8 @@ export async function launch({ language = 'ja', env = process.env, args = [],
   // Latin text.
   const userPrefs = {
     ...(webAssembly ? {} : { 'javascript.options.wasm': false }),
+    // Firefox's own tests' leave to read the clipboard without the paste prompt.
+    ...(clipboard ? { 'dom.events.testing.asyncClipboard': true } : {}),
     ...(colourScheme === 'dark' ? { 'layout.css.prefers-color-scheme.content-override': 0 } : {}),
     ...(forcedColours ? { 'browser.display.document_color_use': 2,
       'browser.display.use_system_colors': false, 'browser.display.background_color': '#000000',
@@ -186,11 +212,13 @@ function startXvfb() {
 
 // WebDriver's codes for the keys the suites press.
 const keyCodes = {
-  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Escape: '\uE00C', Space: '\uE00D',
+  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Escape: '\uE00C',
+  Space: '\uE00D',
   End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
   ArrowDown: '\uE015',
 };
-const keyCode = (key) => keyCodes[key] ?? key;
+// Puppeteer's names of letter keys (KeyC) are the letters to WebDriver.
+const keyCode = (key) => keyCodes[key] ?? key.replace(/^Key([A-Z])$/, (_, letter) => letter.toLowerCase());
 
 const locales = { ja: 'ja_JP.UTF-8', de: 'de_DE.UTF-8', C: 'C.UTF-8' };
 
@@ -273,7 +301,7 @@ class WebDriverPage {
       up: (key) => this.keys([['keyUp', key]]),
       type: (text) => this.keys([...text].flatMap((c) => [['keyDown', c], ['keyUp', c]])),
     };
-    this.mouse = { click: (x, y) => this.clickAt(x, y) };
+    this.mouse = { click: (x, y, { count = 1 } = {}) => this.clickAt(x, y, count) };
   }
 
   keys(list) {
@@ -281,11 +309,13 @@ class WebDriverPage {
       actions: list.map(([type, key]) => ({ type, value: keyCode(key) })) }] });
   }
 
-  clickAt(x, y) {
+  // COUNT clicks in a row, as a double or triple click.
+  clickAt(x, y, count = 1) {
     const at = { origin: 'viewport', x: Math.round(x), y: Math.round(y) };
+    const click = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
     return this.session('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse',
       parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', duration: 0, ...at },
-        { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }] });
+        ...Array.from({ length: count }, () => click).flat()] }] });
   }
 
   // The browser draws the page in its window: the window is grown by what the window's own

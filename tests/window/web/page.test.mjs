@@ -5,15 +5,15 @@ import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { calculate, choose, colourAt, drawingShapes, layoutTwips, lookUp, site, suiteBrowser,
   waitFor } from './site.mjs';
-import { engine, lacks, problems, tap as tapOrClick, watchProblems }
-  from './engines.mjs';
+import { clearClipboard, clipboardText, engine, lacks, problems, tap as tapOrClick,
+  watchProblems } from './engines.mjs';
 
 const screens = `${process.cwd()}/screens/${engine}`;
 mkdirSync(screens, { recursive: true });
 const twips = layoutTwips();
 const pixels = (value) => value / twips.TwipsPerPixel;
 
-const suite = suiteBrowser();
+const suite = suiteBrowser({ clipboard: true });
 
 async function open(viewport = { width: 800, height: 600 }) {
   const page = await suite.browser.newPage(viewport);
@@ -129,17 +129,15 @@ describe('translated', () => {
 
 describe('copy', () => {
   const copied = async (page) => {
-    await page.evaluate(() => navigator.clipboard.writeText(''));
+    await clearClipboard(page);
     await page.keyboard.down('Control');
     await page.keyboard.press('KeyC');
     await page.keyboard.up('Control');
-    return page.evaluate(() => navigator.clipboard.readText());
+    return clipboardText(page);
   };
 
   test('a click on the result copies the sentence alone; all of the page, no hidden text',
-    { skip: lacks('clipboard') }, async () => {
-      await suite.browser.puppeteer.defaultBrowserContext().overridePermissions(
-        new URL(suite.server.url).origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    async () => {
       const page = await open();
       await calculate(page, ['黄', '紫', '金'], '4.7μＨです。');
       const field = await (await page.$('#Label1')).boundingBox();
