@@ -28,7 +28,6 @@ const missing = {
     forcedColours: 'WebKitGTK has no forced colours mode (forced-colors never matches)',
     fontSizes: "MiniBrowser sets WebKit's numeric settings (default and minimum font size) "
       + 'from no command line, and WebDriver not at all',
-    noscript: 'WebKitWebDriver cannot turn JavaScript off',
     scriptFirst: 'classic WebDriver runs no script before the page\'s own',
   },
 };
@@ -99,8 +98,22 @@ export async function launch({ language = 'ja', env = process.env, args = [],
   webAssembly = true, colourScheme = 'light', forcedColours = false, defaultFontSize = 0,
   minimumFontSize = 0, clipboard = false } = {}) {
   if (engine === 'webkit') {
-    return WebKit.launch(language, [...(colourScheme === 'dark' ? ['--dark-mode'] : []),
-      ...(clipboard ? ['--javascript-can-access-clipboard=true'] : [])]);
+    // MiniBrowser takes its settings at start: another one for pages without scripts.
+    const settings = [...(colourScheme === 'dark' ? ['--dark-mode'] : []),
+      ...(clipboard ? ['--javascript-can-access-clipboard=true'] : [])];
+    const browsers = {};
+    const browserFor = (script) => {
+      browsers[script] ??= WebKit.launch(language,
+        script ? settings : [...settings, '--enable-javascript=false']);
+      return browsers[script];
+    };
+    await browserFor(true);
+    return {
+      newPage: async (viewport, { script = true } = {}) => (await browserFor(script))
+        .newPage(viewport),
+      close: () => Promise.all(Object.values(browsers).map(async (browser) => (await browser)
+        .close())),
+    };
   }
   let profile;
   if (engine === 'chromium') {

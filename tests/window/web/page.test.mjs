@@ -93,8 +93,7 @@ describe('計算', () => {
 });
 
 describe('without JavaScript', () => {
-  test('the form says that it needs it, and no control takes the keys',
-    { skip: lacks('noscript') }, async () => {
+  test('the form says that it needs it, and no control takes the keys', async () => {
     const page = await suite.browser.newPage({ width: 800, height: 600 }, { script: false });
     await page.goto(suite.server.url, { waitUntil: 'load' });
     await page.screenshot({ path: `${screens}/desktop-1x-no-script.png` });
