@@ -214,21 +214,25 @@ describe('conditions', () => {
         await waitFor(page, () => !document.querySelector('dialog[open]'));
       }
 
-      // Under forced colours a list with nothing chosen still shows nothing (not a cut
-      // 未選択): its field left of the arrow is one colour.
-      if (condition.forced) {
-        await page.reload({ waitUntil: 'load' });
-        const png = await page.screenshot({ path: `${screens}/condition-${slug}-blank.png` });
-        for (const id of ['Combo1', 'Combo2', 'Combo3']) {
-          const box = await (await page.$(`#${id}`)).boundingBox();
-          const field = [];
-          for (let x = Math.ceil(box.x + 3); x < box.x + box.width / 2; ++x) {
-            for (let y = Math.ceil(box.y + 4); y < box.y + box.height - 4; ++y)
-              field.push([x, y]);
-          }
-          const seen = new Set((await colourAt(png, field)).map(String));
-          assert.equal(seen.size, 1, `${id} shows something: ${[...seen].join(' ')}`);
+      // A list with nothing chosen shows nothing (under forced colours no cut 未選択 either):
+      // its field left of the middle is one colour. Its arrow is seen right of it.
+      await page.reload({ waitUntil: 'load' });
+      const png = await page.screenshot({ path: `${screens}/condition-${slug}-blank.png` });
+      const ratio = condition.viewport.deviceScaleFactor ?? 1;
+      const colours = async (box, from, to) => {
+        const points = [];
+        const [left, right] = [from, to].map((part) => (box.x + part * box.width) * ratio);
+        for (let x = Math.ceil(left); x < right; ++x) {
+          for (let y = Math.ceil((box.y + 4) * ratio); y < (box.y + box.height - 4) * ratio; ++y)
+            points.push([x, y]);
         }
+        return new Set((await colourAt(png, points)).map(String));
+      };
+      for (const id of ['Combo1', 'Combo2', 'Combo3']) {
+        const box = await (await page.$(`#${id}`)).boundingBox();
+        const field = await colours(box, 0.1, 0.5);
+        assert.equal(field.size, 1, `${id} shows something: ${[...field].join(' ')}`);
+        assert.ok((await colours(box, 0.6, 0.95)).size > 1, `${id}'s arrow`);
       }
       await page.close();
     });
