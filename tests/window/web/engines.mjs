@@ -98,19 +98,20 @@ export async function launch({ language = 'ja', env = process.env, args = [],
   webAssembly = true, colourScheme = 'light', forcedColours = false, defaultFontSize = 0,
   minimumFontSize = 0, clipboard = false } = {}) {
   if (engine === 'webkit') {
-    // MiniBrowser takes its settings at start: another one for pages without scripts.
+    // MiniBrowser takes its settings, and GTK its scale, at start: another one for pages
+    // without scripts, or at another (whole) scale.
     const settings = [...(colourScheme === 'dark' ? ['--dark-mode'] : []),
       ...(clipboard ? ['--javascript-can-access-clipboard=true'] : [])];
     const browsers = {};
-    const browserFor = (script) => {
-      browsers[script] ??= WebKit.launch(language,
-        script ? settings : [...settings, '--enable-javascript=false']);
-      return browsers[script];
+    const browserFor = (script, scale = 1) => {
+      browsers[[script, scale]] ??= WebKit.launch(language,
+        script ? settings : [...settings, '--enable-javascript=false'], scale);
+      return browsers[[script, scale]];
     };
     await browserFor(true);
     return {
-      newPage: async (viewport, { script = true } = {}) => (await browserFor(script))
-        .newPage(viewport),
+      newPage: async (viewport, { script = true } = {}) => (await browserFor(script,
+        viewport?.deviceScaleFactor)).newPage(viewport),
       close: () => Promise.all(Object.values(browsers).map(async (browser) => (await browser)
         .close())),
     };
@@ -236,8 +237,11 @@ const keyCode = (key) => keyCodes[key] ?? key.replace(/^Key([A-Z])$/, (_, letter
 const locales = { ja: 'ja_JP.UTF-8', de: 'de_DE.UTF-8', C: 'C.UTF-8' };
 
 const WebKit = {
-  // ARGS: MiniBrowser's own, as a user starts it.
-  async launch(language, args) {
+  // ARGS: MiniBrowser's own, as a user starts it; SCALE: the screen's, as GTK takes it (whole
+  // numbers only).
+  async launch(language, args, scale = 1) {
+    if (!Number.isInteger(scale))
+      throw new Error(`WebKitGTK is drawn at whole scales only, not ${scale}`);
     const x = await startXvfb();
     const port = await freePort();
     const home = mkdtempSync(`${tmpdir()}/makimakin-webkit-`);
@@ -251,6 +255,7 @@ const WebKit = {
         // an accessibility service.
         XDG_RUNTIME_DIR: home, HOME: home, XDG_DATA_HOME: `${home}/data`,
         XDG_CACHE_HOME: `${home}/cache`, NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true',
+        GDK_SCALE: String(scale),
       },
     });
     const url = `http://127.0.0.1:${port}`;

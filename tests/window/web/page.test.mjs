@@ -425,29 +425,44 @@ describe('the drawing', () => {
       await page.close();
     });
 
-  test('at 3x on a phone: drawn as shapes, smooth edges, the marks in their places',
-    { skip: lacks('touch') }, async () => {
-      const page = await open({ width: 360, height: 640, deviceScaleFactor: 3, isMobile: true,
-        hasTouch: true });
+  // A phone, and a desktop's high-density screen (every Mac and iPhone draws so).
+  const scaled = [
+    { name: 'at 3x on a phone', viewport: { width: 360, height: 640, deviceScaleFactor: 3,
+      isMobile: true, hasTouch: true }, skip: lacks('touch') },
+    { name: 'at 2x on a desktop', viewport: { width: 800, height: 600, deviceScaleFactor: 2 } },
+  ];
+  for (const { name, viewport, skip } of scaled) {
+    test(`${name}: drawn as shapes, smooth edges, the marks in their places`, { skip },
+      async () => {
+      const page = await open(viewport);
       await chooseAll(page);
-      const png = await page.screenshot({ path: `${screens}/phone-3x-marks.png` });
-      const scale = 3 * (360 / pixels(twips.ClientWidth));
+      const slug = name.replace(/[^a-z0-9]+/g, '-');
+      const png = await page.screenshot({ path: `${screens}/${slug}-marks.png` });
+      const ratio = viewport.deviceScaleFactor;
+      // Device pixels to a pixel of the drawing.
+      const scale = ratio * await page.evaluate((width) => document.getElementById('Form1')
+        .offsetWidth / width, pixels(twips.ClientWidth));
       const inner = await pictureClient(page);
-      const device = ([x, y]) => [Math.floor(inner.x * 3 + x * scale),
-        Math.floor(inner.y * 3 + y * scale)];
+      const device = ([x, y]) => [Math.floor(inner.x * ratio + x * scale),
+        Math.floor(inner.y * ratio + y * scale)];
 
-      // Out along the diagonal through the body's top-left corner, a device pixel at a time:
-      // from the middle of the outline, through its rounded outer edge, to the background.
+      // Out along the diagonal through the body's top-left corner, half a device pixel at a
+      // time: from the middle of the outline, through its rounded outer edge, to the
+      // background; with the pixels on either side, since the edge's smoothed pixels need not
+      // lie on the diagonal itself. The outline's middle is (all but) black; a smoothed pixel
+      // is well apart from both.
       const { body, cornerRadius: radius, bodyOutlineWidth: width } = shapes;
       const diagonal = [];
-      for (let distance = radius - width / 2; distance <= radius + 1; distance += 1 / scale) {
-        diagonal.push(device([body.left + radius - distance / Math.SQRT2,
-          body.top + radius - distance / Math.SQRT2]));
+      for (let distance = radius - width / 2; distance <= radius + 1; distance += 0.5 / scale) {
+        const [x, y] = device([body.left + radius - distance / Math.SQRT2,
+          body.top + radius - distance / Math.SQRT2]);
+        diagonal.push([x, y], [x + 1, y], [x, y + 1]);
       }
       const greys = (await colourAt(png, diagonal)).map(([red]) => red);
-      assert.equal(greys[0], shapes.outline[0]);
-      assert.equal(greys.at(-1), shapes.background[0]);
-      assert.ok(greys.some((grey) => grey > shapes.outline[0] && grey < shapes.background[0]),
+      const [outline, background] = [shapes.outline[0], shapes.background[0]];
+      assert.ok(greys[0] <= outline + 16, `the outline: ${greys}`);
+      assert.equal(greys.at(-1), background);
+      assert.ok(greys.some((grey) => grey >= outline + 24 && grey <= background - 24),
         `no smoothed pixel: ${greys}`);
 
       // Each face in its colour half a pixel inside its corners, its outline black half a
@@ -465,4 +480,5 @@ describe('the drawing', () => {
       }
       await page.close();
     });
+  }
 });
