@@ -232,7 +232,8 @@ const keyCodes = {
   ArrowDown: '\uE015',
 };
 // Puppeteer's names of letter keys (KeyC) are the letters to WebDriver.
-const keyCode = (key) => keyCodes[key] ?? key.replace(/^Key([A-Z])$/, (_, letter) => letter.toLowerCase());
+const keyCode = (key) => keyCodes[key]
+  ?? key.replace(/^Key([A-Z])$/, (_, letter) => letter.toLowerCase());
 
 const locales = { ja: 'ja_JP.UTF-8', de: 'de_DE.UTF-8', C: 'C.UTF-8' };
 
@@ -371,7 +372,8 @@ class WebDriverPage {
   }
 
   async reload() {
-    await this.evaluate(() => { window.left = true; location.reload(); });
+    await this.evaluate(() => { window.left = true; });
+    await this.session('POST', '/refresh', {});
     await this.loaded();
   }
 
