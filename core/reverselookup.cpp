@@ -37,6 +37,15 @@ std::pair<char32_t, std::size_t> NextCodePoint(std::string_view text)
     return { code, length };
 }
 
+// Unicode's space separators (Zs) and Tab: what datasheets and word processors set between a
+// number and its unit (no-break, thin, narrow no-break) as well as what a keyboard types.
+bool IsSpace(char32_t code)
+{
+    return code == U' ' || code == U'\t' || code == U'\u00A0' || code == U'\u1680'
+            || (code >= U'\u2000' && code <= U'\u200A') || code == U'\u202F' || code == U'\u205F'
+            || code == U'\u3000';
+}
+
 // The text with what a Japanese input method types full-width made ASCII, every kind of
 // space a plain space, and both micro signs "u"; anything else as it was.
 std::string Folded(std::string_view text)
@@ -46,7 +55,7 @@ std::string Folded(std::string_view text)
         const auto [code, length] = NextCodePoint(text);
         if (code >= U'\uFF01' && code <= U'\uFF5E') // full-width ASCII
             folded += static_cast<char>(code - 0xFEE0);
-        else if (code == U'\u3000' || code == U'\t')
+        else if (IsSpace(code))
             folded += ' ';
         else if (code == U'\u03BC' || code == U'\u00B5')
             folded += 'u';
@@ -161,17 +170,9 @@ std::optional<Number> ReadDecimal(std::string_view text, std::string_view decima
     return Number{ std::string(whole), std::string(fraction) };
 }
 
-// The power of ten a unit stands for, in microhenries.
-std::optional<int> UnitExponent(std::string_view unit)
+// The power of ten a unit's prefix stands for, in microhenries.
+std::optional<int> PrefixExponent(char prefix)
 {
-    if (unit.empty())
-        return 0;
-    if (unit == "H" || unit == "h")
-        return 6;
-    const char prefix = unit.front();
-    const std::string_view rest = unit.substr(1);
-    if (!rest.empty() && rest != "H" && rest != "h")
-        return std::nullopt;
     switch (prefix) {
     case 'u':
         return 0;
@@ -182,6 +183,71 @@ std::optional<int> UnitExponent(std::string_view unit)
     default:
         return std::nullopt;
     }
+}
+
+bool IsHenry(char character)
+{
+    return character == 'H' || character == 'h';
+}
+
+// The power of ten a unit stands for, in microhenries. All-caps exports write "UH", "NH" and
+// "MH", and there M is milli as in SPICE: no part is a megahenry.
+std::optional<int> UnitExponent(std::string_view unit)
+{
+    if (unit.empty())
+        return 0;
+    if (unit.size() == 1 && IsHenry(unit.front()))
+        return 6;
+    if (unit.size() > 2 || (unit.size() == 2 && !IsHenry(unit.back())))
+        return std::nullopt;
+    if (unit == "UH" || unit == "NH" || unit == "MH")
+        return PrefixExponent(static_cast<char>(unit.front() - 'A' + 'a'));
+    return PrefixExponent(unit.front());
+}
+
+// What may stand between a value with its unit and the notes that follow it in a parts list
+// or a schematic ("10µH 10A", "4.7uH, 2A", "33uH 20% 0603").
+constexpr std::string_view NoteSeparators = " ,;/";
+
+// The unit that follows a number, with what follows it: the unit alone, or a unit in henries
+// (ending in H) before notes that are no concern of the marks. A capacitance or a bare number
+// followed by text stays unread.
+std::optional<int> UnitBeforeNotes(std::string_view rest)
+{
+    rest = Trimmed(rest);
+    const std::size_t notes = rest.find_first_of(NoteSeparators);
+    if (notes == std::string_view::npos)
+        return UnitExponent(rest);
+    const std::string_view unit = rest.substr(0, notes);
+    if (unit.empty() || !IsHenry(unit.back()))
+        return std::nullopt;
+    return UnitExponent(unit);
+}
+
+// "4u7", "2m2", "4n7": the unit's prefix standing where the decimal point would, as parts
+// lists write values; an "H" and notes may follow.
+std::optional<TypedValue> ReadPrefixAsPoint(std::string_view whole, std::string_view rest)
+{
+    if (whole.empty() || !AllDigits(whole) || rest.size() < 2 || !IsDigit(rest[1]))
+        return std::nullopt;
+    const auto power = PrefixExponent(rest.front());
+    if (!power)
+        return std::nullopt;
+    rest.remove_prefix(1);
+    std::size_t digits = 0;
+    while (digits < rest.size() && IsDigit(rest[digits]))
+        ++digits;
+    const std::string_view fraction = rest.substr(0, digits);
+    rest.remove_prefix(digits);
+    const bool henry = !rest.empty() && IsHenry(rest.front());
+    if (henry)
+        rest.remove_prefix(1);
+    // Nothing but spaces after it, or notes after the unit in henries.
+    if (!Trimmed(rest).empty()
+        && !(henry && NoteSeparators.find(rest.front()) != std::string_view::npos))
+        return std::nullopt;
+    return TypedValue{ std::string(whole) + std::string(fraction),
+                       *power - static_cast<int>(fraction.size()) };
 }
 
 // Zero: no digits. Anything else: no leading or trailing zeros.
@@ -261,13 +327,17 @@ std::optional<TypedValue> ReadInductance(std::string_view typed, const NumberSep
             ++end;
         else if (!decimal.empty() && rest.substr(0, decimal.size()) == decimal)
             end += decimal.size();
-        else if (!grouping.empty() && rest.substr(0, grouping.size()) == grouping)
+        // A grouping separator only between digits: a space one may also end the number.
+        else if (!grouping.empty() && rest.substr(0, grouping.size()) == grouping
+                 && rest.size() > grouping.size() && IsDigit(rest[grouping.size()]))
             end += grouping.size();
         else
             break;
     }
     const std::string_view numberText = text.substr(0, end);
-    const auto power = UnitExponent(Trimmed(text.substr(end)));
+    if (const auto value = ReadPrefixAsPoint(numberText, text.substr(end)))
+        return Normalised(value->digits, value->exponent);
+    const auto power = UnitBeforeNotes(text.substr(end));
     if (numberText.empty() || !power)
         return std::nullopt;
 

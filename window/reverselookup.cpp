@@ -37,14 +37,16 @@ ReverseLookupAnswer ReverseLookUp(std::string_view typed, const NumberSeparators
 {
     const std::optional<TypedValue> value = ReadInductance(typed, separators);
     if (!value) {
-        return ReverseLookupMessage{ std::string(texts::UnreadableLine) + '\r'
-                                     + std::string(texts::ReverseHint) };
+        return ReverseLookupMessage{ MessageKind::Unreadable,
+                                     std::string(texts::UnreadableLine) + '\r'
+                                             + std::string(texts::ReverseHint) };
     }
     const ColourLookup lookup = ColoursOfValue(*value);
     if (const auto *choice = std::get_if<ColourChoice>(&lookup))
         return SelectionOf(*choice);
-    return ReverseLookupMessage{ std::string(texts::NotStatableLine) + '\r'
-                                 + NearestText(std::get<NotStatable>(lookup), separators) };
+    return ReverseLookupMessage{ MessageKind::NotStatable,
+                                 std::string(texts::NotStatableLine) + '\r'
+                                         + NearestText(std::get<NotStatable>(lookup), separators) };
 }
 
 } // namespace makimakin

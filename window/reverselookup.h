@@ -12,8 +12,17 @@
 // carriage return.
 namespace makimakin {
 
+// Why there are no colours: text that is no value, the user's slip, warned of as a missing
+// colour is; or a value that the marks cannot state, which is only information and which
+// the user may correct in the box again.
+enum class MessageKind {
+    Unreadable,
+    NotStatable,
+};
+
 struct ReverseLookupMessage
 {
+    MessageKind kind;
     std::string text;
     friend bool operator==(const ReverseLookupMessage &, const ReverseLookupMessage &) = default;
 };

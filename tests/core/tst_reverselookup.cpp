@@ -26,6 +26,8 @@ namespace {
 
 const NumberSeparators Japanese{ ".", "," };
 const NumberSeparators German{ ",", "." };
+// French groups thousands with a narrow no-break space.
+const NumberSeparators French{ ",", "\u202F" };
 
 QString Utf8(std::string_view text)
 {
@@ -45,54 +47,228 @@ QString Shown(const std::optional<TypedValue> &value)
 void TestReverseLookup::reading_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("locale"); // whose separators: ja, de or fr
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("bare number: microhenries") << "47" << false << "47e0";
-    QTest::newRow("Greek mu and H") << "4.7μH" << false << "47e-1";
-    QTest::newRow("micro sign") << "4.7µH" << false << "47e-1";
-    QTest::newRow("u, no H") << "4.7u" << false << "47e-1";
-    QTest::newRow("milli, lower-case h") << "2.2mh" << false << "22e2";
-    QTest::newRow("nano") << "470n" << false << "47e-2";
-    QTest::newRow("H alone: henries") << "2H" << false << "2e6";
-    QTest::newRow("R as the point") << "4R7" << false << "47e-1";
-    QTest::newRow("R first") << "R47" << false << "47e-2";
-    QTest::newRow("spaces anywhere around") << "  4.7 uH " << false << "47e-1";
-    QTest::newRow("full width, as typed in Japanese") << "４．７μＨ" << false << "47e-1";
-    QTest::newRow("full width nano") << "４７０ｎ" << false << "47e-2";
-    QTest::newRow("ideographic space") << "\u3000１０\u3000ｍＨ" << false << "1e4";
-    QTest::newRow("German comma") << "4,7" << true << "47e-1";
-    QTest::newRow("full stop in German too") << "4.7" << true << "47e-1";
-    QTest::newRow("grouped thousands") << "1,000H" << false << "1e9";
-    QTest::newRow("grouped thousands, German") << "99.000H" << true << "99e9";
-    QTest::newRow("German: a point and three digits group thousands") << "2.200m" << true << "22e5";
-    QTest::newRow("German: but not after a zero") << "0.500" << true << "5e-1";
-    QTest::newRow("Japanese: a comma after a zero is no group") << "0,500" << false << "-";
-    QTest::newRow("leading and trailing zeros") << "0010.00" << false << "1e1";
-    QTest::newRow("zero") << "0" << false << "e0";
-    QTest::newRow("point first") << ".47" << false << "47e-2";
+    QTest::newRow("bare number: microhenries") << "47"
+                                               << "ja"
+                                               << "47e0";
+    QTest::newRow("Greek mu and H") << "4.7μH"
+                                    << "ja"
+                                    << "47e-1";
+    QTest::newRow("micro sign") << "4.7µH"
+                                << "ja"
+                                << "47e-1";
+    QTest::newRow("u, no H") << "4.7u"
+                             << "ja"
+                             << "47e-1";
+    QTest::newRow("milli, lower-case h") << "2.2mh"
+                                         << "ja"
+                                         << "22e2";
+    QTest::newRow("nano") << "470n"
+                          << "ja"
+                          << "47e-2";
+    QTest::newRow("H alone: henries") << "2H"
+                                      << "ja"
+                                      << "2e6";
+    QTest::newRow("R as the point") << "4R7"
+                                    << "ja"
+                                    << "47e-1";
+    QTest::newRow("R first") << "R47"
+                             << "ja"
+                             << "47e-2";
+    QTest::newRow("spaces anywhere around") << "  4.7 uH "
+                                            << "ja"
+                                            << "47e-1";
+    QTest::newRow("full width, as typed in Japanese") << "４．７μＨ"
+                                                      << "ja"
+                                                      << "47e-1";
+    QTest::newRow("full width nano") << "４７０ｎ"
+                                     << "ja"
+                                     << "47e-2";
+    QTest::newRow("ideographic space") << "\u3000１０\u3000ｍＨ"
+                                       << "ja"
+                                       << "1e4";
+    QTest::newRow("German comma") << "4,7"
+                                  << "de"
+                                  << "47e-1";
+    QTest::newRow("full stop in German too") << "4.7"
+                                             << "de"
+                                             << "47e-1";
+    QTest::newRow("grouped thousands") << "1,000H"
+                                       << "ja"
+                                       << "1e9";
+    QTest::newRow("grouped thousands, German") << "99.000H"
+                                               << "de"
+                                               << "99e9";
+    QTest::newRow("German: a point and three digits group thousands") << "2.200m"
+                                                                      << "de"
+                                                                      << "22e5";
+    QTest::newRow("German: but not after a zero") << "0.500"
+                                                  << "de"
+                                                  << "5e-1";
+    QTest::newRow("Japanese: a comma after a zero is no group") << "0,500"
+                                                                << "ja"
+                                                                << "-";
+    QTest::newRow("leading and trailing zeros") << "0010.00"
+                                                << "ja"
+                                                << "1e1";
+    QTest::newRow("zero") << "0"
+                          << "ja"
+                          << "e0";
+    QTest::newRow("point first") << ".47"
+                                 << "ja"
+                                 << "47e-2";
 
-    QTest::newRow("empty") << "" << false << "-";
-    QTest::newRow("spaces only") << "   " << false << "-";
-    QTest::newRow("letters") << "abc" << false << "-";
-    QTest::newRow("two points") << "1..2" << false << "-";
-    QTest::newRow("negative") << "-4.7" << false << "-";
-    QTest::newRow("negative, full width") << "－４．７" << false << "-";
-    QTest::newRow("unknown unit") << "4.7x" << false << "-";
-    QTest::newRow("mega is no unit here") << "1MH" << false << "-";
-    QTest::newRow("unit only") << "uH" << false << "-";
-    QTest::newRow("space inside the number") << "4 7" << false << "-";
-    QTest::newRow("comma where it is no separator") << "4,7" << false << "-";
-    QTest::newRow("two Rs") << "4R7R" << false << "-";
-    QTest::newRow("bad group") << "1,00" << false << "-";
+    // As datasheets, distributors' pages, schematics and BOM or SPICE exports write them.
+    QTest::newRow("no-break space") << "4.7\u00A0µH"
+                                    << "ja"
+                                    << "47e-1";
+    QTest::newRow("thin space") << "4.7\u2009µH"
+                                << "ja"
+                                << "47e-1";
+    QTest::newRow("narrow no-break space, around the whole too") << "\u202F4.7\u202FµH\u2003"
+                                                                 << "ja"
+                                                                 << "47e-1";
+    QTest::newRow("French: a narrow no-break space groups, a comma is the point")
+            << "1\u202F000,5\u00A0µH"
+            << "fr"
+            << "10005e-1";
+    QTest::newRow("French: a space after the number is no group") << "4,7 µH"
+                                                                  << "fr"
+                                                                  << "47e-1";
+    QTest::newRow("schematic value: a current after it") << "10µH 10A"
+                                                         << "ja"
+                                                         << "1e1";
+    QTest::newRow("distributor: tolerance, size, kind") << "33uH 20% 0603 Inductor"
+                                                        << "ja"
+                                                        << "33e0";
+    QTest::newRow("after a comma") << "4.7uH, 2A"
+                                   << "ja"
+                                   << "47e-1";
+    QTest::newRow("after a semicolon") << "2.2mH;1A"
+                                       << "ja"
+                                       << "22e2";
+    QTest::newRow("after a slash") << "470nH/0402"
+                                   << "ja"
+                                   << "47e-2";
+    QTest::newRow("henries, then notes") << "1H 50mA"
+                                         << "ja"
+                                         << "1e6";
+    QTest::newRow("German comma, then notes after a comma") << "4,7µH, 2A"
+                                                            << "de"
+                                                            << "47e-1";
+    QTest::newRow("all caps: UH") << "4.7UH"
+                                  << "ja"
+                                  << "47e-1";
+    QTest::newRow("all caps: NH") << "470NH"
+                                  << "ja"
+                                  << "47e-2";
+    QTest::newRow("all caps: MH is milli") << "2.2MH"
+                                           << "ja"
+                                           << "22e2";
+    QTest::newRow("all caps, then notes") << "1MH 0.5A"
+                                          << "ja"
+                                          << "1e3";
+    QTest::newRow("u as the point") << "4u7"
+                                    << "ja"
+                                    << "47e-1";
+    QTest::newRow("m as the point") << "2m2"
+                                    << "ja"
+                                    << "22e2";
+    QTest::newRow("u as the point, 1u5") << "1u5"
+                                         << "ja"
+                                         << "15e-1";
+    QTest::newRow("n as the point") << "4n7"
+                                    << "ja"
+                                    << "47e-4";
+    QTest::newRow("μ as the point, full width") << "４μ７"
+                                                << "ja"
+                                                << "47e-1";
+    QTest::newRow("prefix as the point, H and notes") << "2m2H 1A"
+                                                      << "ja"
+                                                      << "22e2";
+
+    QTest::newRow("empty") << ""
+                           << "ja"
+                           << "-";
+    QTest::newRow("spaces only") << "\u00A0 \u3000"
+                                 << "ja"
+                                 << "-";
+    QTest::newRow("letters") << "abc"
+                             << "ja"
+                             << "-";
+    QTest::newRow("two points") << "1..2"
+                                << "ja"
+                                << "-";
+    QTest::newRow("negative") << "-4.7"
+                              << "ja"
+                              << "-";
+    QTest::newRow("negative, full width") << "－４．７"
+                                          << "ja"
+                                          << "-";
+    QTest::newRow("unknown unit") << "4.7x"
+                                  << "ja"
+                                  << "-";
+    QTest::newRow("M without H is no milli") << "1M"
+                                             << "ja"
+                                             << "-";
+    QTest::newRow("unit only") << "uH"
+                               << "ja"
+                               << "-";
+    QTest::newRow("space inside the number") << "4 7"
+                                             << "ja"
+                                             << "-";
+    QTest::newRow("comma where it is no separator") << "4,7"
+                                                    << "ja"
+                                                    << "-";
+    QTest::newRow("two Rs") << "4R7R"
+                            << "ja"
+                            << "-";
+    QTest::newRow("bad group") << "1,00"
+                               << "ja"
+                               << "-";
+    QTest::newRow("a capacitance") << "4.7uF"
+                                   << "ja"
+                                   << "-";
+    QTest::newRow("a capacitance, then notes") << "4.7uF 10V"
+                                               << "ja"
+                                               << "-";
+    QTest::newRow("a bare number, then text") << "47 10A"
+                                              << "ja"
+                                              << "-";
+    QTest::newRow("a bare number, then a comma") << "47, 2A"
+                                                 << "ja"
+                                                 << "-";
+    QTest::newRow("a prefix without H, then notes") << "4.7u 2A"
+                                                    << "ja"
+                                                    << "-";
+    QTest::newRow("notes with no space before them") << "10µH10A"
+                                                     << "ja"
+                                                     << "-";
+    QTest::newRow("no inductance in the text") << "Inductor, 0603"
+                                               << "ja"
+                                               << "-";
+    QTest::newRow("prefix as the point, then a letter") << "4u7x"
+                                                        << "ja"
+                                                        << "-";
+    QTest::newRow("prefix as the point, no notes without H") << "4u7 2A"
+                                                             << "ja"
+                                                             << "-";
+    QTest::newRow("prefix as the point and a point") << "4.7u5"
+                                                     << "ja"
+                                                     << "-";
 }
 
 void TestReverseLookup::reading()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, german);
+    QFETCH(QString, locale);
     QFETCH(QString, expected);
-    QCOMPARE(Shown(ReadInductance(typed.toStdString(), german ? German : Japanese)), expected);
+    const NumberSeparators &separators = locale == u"de" ? German
+            : locale == u"fr"                            ? French
+                                                         : Japanese;
+    QCOMPARE(Shown(ReadInductance(typed.toStdString(), separators)), expected);
 }
 
 // Bytes that are not UTF-8 are no characters: not even when they spell one in a form that

@@ -187,8 +187,10 @@ void TestDrawing::answers_data()
     QTest::addColumn<bool>("german");
     QTest::addColumn<QString>("expected"); // the list texts, or the box's text
 
-    const QString unreadable = Utf8(texts::UnreadableLine) + '\r' + Utf8(texts::ReverseHint);
-    const QString notStatable = Utf8(texts::NotStatableLine) + '\r' + Utf8(texts::NearestLead);
+    // A message after its kind: "!" text that is no value, "?" a value the marks cannot state.
+    const QString unreadable = u'!' + Utf8(texts::UnreadableLine) + '\r' + Utf8(texts::ReverseHint);
+    const QString notStatable
+            = u'?' + Utf8(texts::NotStatableLine) + '\r' + Utf8(texts::NearestLead);
 
     QTest::newRow("milli") << "2.2m" << false << "赤 赤 赤";
     QTest::newRow("as an input method types it") << "４．７μＨ" << false << "黄 紫 金";
@@ -217,7 +219,8 @@ void TestDrawing::answers()
         got = Utf8(selection->first) + ' ' + Utf8(selection->second) + ' '
                 + Utf8(selection->multiplier);
     } else {
-        got = Utf8(std::get<ReverseLookupMessage>(answer).text);
+        const auto &message = std::get<ReverseLookupMessage>(answer);
+        got = (message.kind == MessageKind::Unreadable ? u'!' : u'?') + Utf8(message.text);
     }
     QCOMPARE(got, expected);
 }

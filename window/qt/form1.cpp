@@ -2,6 +2,7 @@
 
 #include "app/identity.h"
 #include "core/colourcode.h"
+#include "window/drawing.h"
 #include "window/qt/accessibility.h"
 #include "window/qt/clientarea.h"
 #include "window/qt/colours.h"
@@ -13,7 +14,6 @@
 #include "window/qt/reverselookupbox.h"
 #include "window/qt/style.h"
 #include "window/qt/unicode.h"
-#include "window/drawing.h"
 #include "window/reverselookup.h"
 #include "window/texts.h"
 
@@ -67,7 +67,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     InstallGothicSubstitutes();
     // Before the menu bar exists, and before the application's font is set: a new style
     // resets the fonts the desktop gives each kind of widget.
-    DeferExtensionIcons();
+    InstallFormStyle();
     // The application's font rather than the form's, so that the windows the form opens
     // (message boxes, the lists' pop-ups) show the same Japanese face.
     QApplication::setFont(
@@ -249,29 +249,38 @@ void Form1::ver_Click()
 
 void Form1::reverse_Click()
 {
-    ReverseLookupBox box(this);
-    if (box.exec() != QDialog::Accepted)
-        return;
-    const ReverseLookupAnswer answer = ReverseLookUp(ToUtf8(box.typedText()), LocaleSeparators());
-    const auto *selection = std::get_if<BandSelection>(&answer);
-    if (selection == nullptr) {
-        ShowReverseLookupMessage(FromUtf8(std::get<ReverseLookupMessage>(answer).text));
+    // A value the marks cannot state brings the box back with the text as typed, to correct.
+    QString typed;
+    while (true) {
+        ReverseLookupBox box(this);
+        box.setTypedText(typed);
+        if (box.exec() != QDialog::Accepted)
+            return;
+        typed = box.typedText();
+        const ReverseLookupAnswer answer = ReverseLookUp(ToUtf8(typed), LocaleSeparators());
+        if (const auto *message = std::get_if<ReverseLookupMessage>(&answer)) {
+            ShowReverseLookupMessage(message->kind, FromUtf8(message->text));
+            if (message->kind == MessageKind::NotStatable)
+                continue;
+            return;
+        }
+        const auto &selection = std::get<BandSelection>(answer);
+        const auto choose = [](QComboBox *list, const std::string &text) {
+            list->setCurrentIndex(list->findData(FromUtf8(text)));
+        };
+        choose(Combo1, selection.first);
+        choose(Combo2, selection.second);
+        choose(Combo3, selection.multiplier);
+        // The result as 計算 shows it, by the same way.
+        Command1_Click();
         return;
     }
-    const auto choose = [](QComboBox *list, const std::string &text) {
-        list->setCurrentIndex(list->findData(FromUtf8(text)));
-    };
-    choose(Combo1, selection->first);
-    choose(Combo2, selection->second);
-    choose(Combo3, selection->multiplier);
-    // The result as 計算 shows it, by the same way.
-    Command1_Click();
 }
 
 void Form1::PaintMark(std::size_t mark, const QComboBox *list)
 {
-    Picture1->setMarkColour(
-            mark, ToColor(drawing::MarkColour(ToUtf8(list->currentData().toString()))));
+    Picture1->setMarkColour(mark,
+                            ToColor(drawing::MarkColour(ToUtf8(list->currentData().toString()))));
 }
 
 namespace {
@@ -295,7 +304,9 @@ void Form1::ShowAboutBox()
     ShowMessage(this, QMessageBox::Information, AboutTitle(), AboutText());
 }
 
-void Form1::ShowReverseLookupMessage(const QString &text)
+void Form1::ShowReverseLookupMessage(MessageKind kind, const QString &text)
 {
-    ShowMessage(this, QMessageBox::Information, ReverseLookupTitle(), text);
+    ShowMessage(this,
+                kind == MessageKind::Unreadable ? QMessageBox::Warning : QMessageBox::Information,
+                ReverseLookupTitle(), text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/evaluation.h"
+#include "window/reverselookup.h"
 
 #include <QWidget>
 
@@ -48,7 +49,7 @@ private:
     void ShowResult(const QString &text);
     void ShowMissingSelectionWarning();
     void ShowAboutBox();
-    void ShowReverseLookupMessage(const QString &text);
+    void ShowReverseLookupMessage(makimakin::MessageKind kind, const QString &text);
     void PaintMark(std::size_t mark, const QComboBox *list);
 
     QLabel *Label2 = nullptr;

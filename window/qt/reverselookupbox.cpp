@@ -48,3 +48,9 @@ QString ReverseLookupBox::typedText() const
 {
     return m_field->text();
 }
+
+void ReverseLookupBox::setTypedText(const QString &text)
+{
+    m_field->setText(text);
+    m_field->selectAll();
+}

@@ -15,6 +15,8 @@ public:
     explicit ReverseLookupBox(QWidget *parent = nullptr);
 
     QString typedText() const;
+    // Opens with this text in the field, selected, for the user to correct or type over.
+    void setTypedText(const QString &text);
 
 private:
     QLineEdit *m_field = nullptr;

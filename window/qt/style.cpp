@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace makimakin {
 
@@ -56,10 +57,10 @@ private:
     bool m_loaded = false;
 };
 
-class DeferringStyle final : public QProxyStyle
+class FormStyle final : public QProxyStyle
 {
 public:
-    explicit DeferringStyle(const QString &key) : QProxyStyle(key) { }
+    explicit FormStyle(const QString &key) : QProxyStyle(key) { }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
                        const QWidget *widget) const override
@@ -69,21 +70,37 @@ public:
             return QIcon(new DeferredIconEngine(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+    // A menu bar holds the focus while the keyboard is in it; its current item is the one
+    // the keys are on, drawn as the style draws an item whose menu is open.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected)
+            && widget != nullptr && widget->hasFocus()) {
+            QStyleOptionMenuItem keyboardItem(*item);
+            keyboardItem.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &keyboardItem, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 };
 
 } // namespace
 
-void DeferExtensionIcons()
+void InstallFormStyle()
 {
     QStyle *style = QApplication::style();
-    if (style == nullptr || dynamic_cast<DeferringStyle *>(style) != nullptr)
+    if (style == nullptr || dynamic_cast<FormStyle *>(style) != nullptr)
         return;
     // A new instance of the same style: the application deletes its old one when it takes the
     // new. A style that was not made by name is left as it is.
     const QString name = style->name();
     if (name.isEmpty())
         return;
-    QApplication::setStyle(new DeferringStyle(name));
+    QApplication::setStyle(new FormStyle(name));
 }
 
 } // namespace makimakin

@@ -28,8 +28,9 @@ __attribute__((used)) const char *makimakin_evaluate(const char *first, const ch
 extern "C" {
 
 // The 逆引き command's answer to a typed text, with the browser's separators: "=" and the
-// three list texts separated by tabs, or "!" and the box's text, its lines separated by a
-// carriage return. The text stays valid until the next call.
+// three list texts separated by tabs, or the box's text after "!" for text that is no value
+// or "?" for a value the marks cannot state, its lines separated by a carriage return. The
+// text stays valid until the next call.
 __attribute__((used)) const char *makimakin_reverse_lookup(const char *typed,
                                                            const char *decimalSeparator,
                                                            const char *groupingSeparator)
@@ -39,8 +40,10 @@ __attribute__((used)) const char *makimakin_reverse_lookup(const char *typed,
             = makimakin::ReverseLookUp(typed, { decimalSeparator, groupingSeparator });
     if (const auto *selection = std::get_if<makimakin::BandSelection>(&answer))
         text = '=' + selection->first + '\t' + selection->second + '\t' + selection->multiplier;
-    else
-        text = '!' + std::get<makimakin::ReverseLookupMessage>(answer).text;
+    else {
+        const auto &message = std::get<makimakin::ReverseLookupMessage>(answer);
+        text = (message.kind == makimakin::MessageKind::Unreadable ? '!' : '?') + message.text;
+    }
     return text.c_str();
 }
 }

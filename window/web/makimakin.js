@@ -69,7 +69,8 @@
       [first, second, multiplier, decimal, grouping]);
   }
 
-  // "=" and the three list texts separated by tabs, or "!" and the text of a box.
+  // "=" and the three list texts separated by tabs, or the text of a box after "!" (text
+  // that is no value) or "?" (a value the marks cannot state).
   async function ReverseLookUp(typed) {
     const { decimal, grouping } = NumberSeparators();
     return (await core).ccall('makimakin_reverse_lookup', 'string',
@@ -95,18 +96,23 @@
     announcements[turn].textContent = '';
   }
 
-  // A box at the form's scale, or as much less as keeps its lines within the screen.
-  function ScaleBox(box) {
-    const formPixel = Form1.offsetWidth
-      / parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--client-width'));
-    box.style.setProperty('--b', '1px');
-    const room = (innerWidth - 16) / box.offsetWidth;
-    box.style.setProperty('--b', `${Math.floor(Math.min(formPixel, room) * 64) / 64}px`);
+  // A box is at the form's scale (its style sheet's --b is the form's pixel); where the screen
+  // is too narrow for it, its lines wrap and the 逆引き box stacks its parts (narrow).
+  function FitBox(box) {
+    box.classList.remove('narrow');
+    box.classList.toggle('narrow', box.scrollWidth > innerWidth - 16);
   }
 
+  // A moment for screen readers between two boxes of the same title: Orca takes one that
+  // opens as soon as the other closes for the same box, and says nothing of it.
+  const Pause = () => new Promise((resolve) => setTimeout(resolve, 300));
+
   // A box is modal to the form: the keys and the focus stay with the box (Tab goes round its
-  // controls, a click beside it takes no focus, the form takes no clicks), Return (on OK, or
-  // in a text field) and Escape close it, and the focus goes back where it was. Neither
+  // controls, a click beside them takes no focus, the form takes no clicks), Return presses
+  // the default button wherever the focus is (a button takes it itself), Escape closes the
+  // box, and the focus goes back where it was. Keys an input method is composing with are
+  // its own: Safari sends the Return that confirms a conversion after the composition has
+  // ended, known only by its key code 229. The text field's text starts selected. Neither
   // showModal() nor an inert form: after either, Orca no longer speaks the colours as the
   // arrow keys choose them. The focus goes back before the box goes, a frame later, so that
   // Orca hears where it lands. Resolves to whether the box was left by OK.
@@ -117,10 +123,13 @@
     const cancel = box.querySelector('.box-cancel');
     return new Promise((resolve) => {
       function onKey(event) {
+        if (event.isComposing || event.keyCode === 229)
+          return;
         if (event.key === 'Escape') {
           event.preventDefault();
           close(false);
-        } else if (event.key === 'Enter' && event.target.tagName === 'INPUT') {
+        } else if (event.key === 'Enter'
+          && !(event.target.tagName === 'BUTTON' && box.contains(event.target))) {
           event.preventDefault();
           close(true);
         } else if (event.key === 'Tab' || event.code === 'Tab') {
@@ -131,7 +140,7 @@
         }
       }
       function onPress(event) {
-        if (!box.contains(event.target))
+        if (!controls.includes(event.target))
           event.preventDefault();
       }
       const onOk = () => close(true);
@@ -155,22 +164,26 @@
       cancel?.addEventListener('click', onCancel);
       Form1.classList.add('under-box');
       box.show();
-      ScaleBox(box);
+      FitBox(box);
       controls[0].focus();
+      controls[0].select?.();
     });
   }
 
   const ShowMissingSelectionWarning = () => ShowBox(element('MissingSelectionBox'));
   const ShowAboutBox = () => ShowBox(element('AboutBox'));
 
-  // The box titled 逆引き, with the core's two lines.
-  function ShowReverseLookupMessage(text) {
-    element('ReverseMessageText').replaceChildren(...text.split('\r').map((line) => {
+  // The box titled 逆引き, with the core's two lines after its kind: a warning for text that
+  // is no value ("!"), information for a value the marks cannot state.
+  function ShowReverseLookupMessage(answer) {
+    const box = element('ReverseMessageBox');
+    box.classList.toggle('unreadable', answer[0] === '!');
+    element('ReverseMessageText').replaceChildren(...answer.slice(1).split('\r').map((line) => {
       const paragraph = document.createElement('p');
       paragraph.textContent = line;
       return paragraph;
     }));
-    return ShowBox(element('ReverseMessageBox'));
+    return ShowBox(box);
   }
 
   // A list's mark shows the colour chosen in it; and once there is one, the list no longer
@@ -202,26 +215,45 @@
       getSelection().selectAllChildren(Label1.firstChild);
   });
 
-  // The typed value's colours go into the lists, and 計算 shows what they mean.
+  // The typed value's colours go into the lists, and 計算 shows what they mean. A value the
+  // marks cannot state brings the box back with the text as typed, to correct.
   async function reverse_Click() {
     const field = element('ReverseField');
     field.value = '';
-    if (!await ShowBox(element('ReverseBox')) || !await core)
-      return;
-    const answer = await ReverseLookUp(field.value);
-    if (answer[0] === '!') {
-      // Orca takes a box titled 逆引き that opens as soon as the other one closes for the
-      // same box and says nothing of it: the focus rests on 逆引き a moment first.
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      await ShowReverseLookupMessage(answer.slice(1));
+    for (;;) {
+      if (!await ShowBox(element('ReverseBox')) || !await core)
+        return;
+      const answer = await ReverseLookUp(field.value);
+      if (answer[0] !== '=') {
+        await Pause();
+        await ShowReverseLookupMessage(answer);
+        if (answer[0] === '!')
+          return;
+        await Pause();
+        continue;
+      }
+      answer.slice(1).split('\t').forEach((text, index) => {
+        lists[index].value = text;
+        ListChanged(index);
+      });
+      await Command1_Click();
       return;
     }
-    answer.slice(1).split('\t').forEach((text, index) => {
-      lists[index].value = text;
-      ListChanged(index);
-    });
-    await Command1_Click();
   }
+
+  // One command at a time: a second click (the second of a double click, say) or a Return
+  // while a box is open or about to open does nothing, so no two boxes open at once.
+  let busy = false;
+  const Alone = (command) => async () => {
+    if (busy)
+      return;
+    busy = true;
+    try {
+      await command();
+    } finally {
+      busy = false;
+    }
+  };
 
   const Fits = (box) => box.scrollHeight <= box.clientHeight && box.scrollWidth <= box.clientWidth;
 
@@ -275,9 +307,9 @@
   lists.forEach((list, index) => list.value && ListChanged(index));
   for (const command of ['ver', 'reverse', 'Command1'])
     element(command).disabled = false;
-  element('Command1').addEventListener('click', Command1_Click);
-  element('ver').addEventListener('click', ver_Click);
-  element('reverse').addEventListener('click', reverse_Click);
+  element('Command1').addEventListener('click', Alone(Command1_Click));
+  element('ver').addEventListener('click', Alone(ver_Click));
+  element('reverse').addEventListener('click', Alone(reverse_Click));
   FitForm();
   // Text spacing or a font set later (a user's style sheet, a late web font) fits anew. An
   // observer reports its targets' first sizes too, and a fit changes them itself: only sizes

@@ -358,31 +358,35 @@ void Form1::ver_Click()
 }
 
 // 逆引き: the lists take the colours of the typed value and 計算 shows it, or a box says why
-// there are none and nothing changes.
+// there are none and nothing changes. A value the marks cannot state brings the box back with
+// the text as typed, to correct.
 void Form1::reverse_Click()
 {
-    const std::optional<std::string> typed = AskReverseValue(window_, dpi_, defaultFont_);
-    if (!typed)
-        return;
-    const ReverseLookupAnswer answer = ReverseLookUp(*typed, UserSeparators());
-    if (const auto *message = std::get_if<ReverseLookupMessage>(&answer)) {
-        // Text that is no value is the user's slip, warned of as a missing colour is; a value
-        // the marks cannot state is only information.
-        const bool unreadable = message->text.starts_with(texts::UnreadableLine);
-        ShowMessage(message->text, texts::ReverseCaption,
-                    (unreadable ? MB_ICONEXCLAMATION : MB_ICONINFORMATION) | MB_OK);
+    std::optional<std::string> typed;
+    while ((typed = AskReverseValue(window_, dpi_, defaultFont_, typed.value_or("")))) {
+        const ReverseLookupAnswer answer = ReverseLookUp(*typed, UserSeparators());
+        if (const auto *message = std::get_if<ReverseLookupMessage>(&answer)) {
+            // Text that is no value is the user's slip, warned of as a missing colour is; a
+            // value the marks cannot state is only information.
+            const bool unreadable = message->kind == MessageKind::Unreadable;
+            ShowMessage(message->text, texts::ReverseCaption,
+                        (unreadable ? MB_ICONEXCLAMATION : MB_ICONINFORMATION) | MB_OK);
+            if (unreadable)
+                return;
+            continue;
+        }
+        const auto &selection = std::get<BandSelection>(answer);
+        for (const auto &[combo, text] :
+             { std::pair{ Combo1, &selection.first }, std::pair{ Combo2, &selection.second },
+               std::pair{ Combo3, &selection.multiplier } }) {
+            const LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                               reinterpret_cast<LPARAM>(Wide(*text).c_str()));
+            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        }
+        ShowMarkColours();
+        Command1_Click();
         return;
     }
-    const auto &selection = std::get<BandSelection>(answer);
-    for (const auto &[combo, text] :
-         { std::pair{ Combo1, &selection.first }, std::pair{ Combo2, &selection.second },
-           std::pair{ Combo3, &selection.multiplier } }) {
-        const LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                           reinterpret_cast<LPARAM>(Wide(*text).c_str()));
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    }
-    ShowMarkColours();
-    Command1_Click();
 }
 
 // Each mark on the drawing in the colour its list shows, white while it shows none.

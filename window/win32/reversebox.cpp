@@ -90,7 +90,10 @@ INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)
         SetWindowTextW(box, Wide(texts::ReverseCaption).c_str());
         CreateBoxControls(box, *state);
         SizeAndCentre(box, GetWindow(box, GW_OWNER), state->dpi);
-        SetFocus(GetDlgItem(box, IdReverseField));
+        HWND field = GetDlgItem(box, IdReverseField);
+        SetWindowTextW(field, Wide(state->typed).c_str());
+        SendMessageW(field, EM_SETSEL, 0, -1);
+        SetFocus(field);
         return FALSE; // the focus is set
     }
     case WM_COMMAND:
@@ -122,11 +125,12 @@ struct alignas(DWORD) EmptyTemplate
 
 } // namespace
 
-std::optional<std::string> AskReverseValue(HWND owner, int dpi, HFONT font)
+std::optional<std::string> AskReverseValue(HWND owner, int dpi, HFONT font,
+                                           const std::string &typed)
 {
     EmptyTemplate empty{};
     empty.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    BoxState state{ dpi, font, {} };
+    BoxState state{ dpi, font, typed };
     const INT_PTR answer = DialogBoxIndirectParamW(
             reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), &empty.dialog,
             owner, BoxProcedure, reinterpret_cast<LPARAM>(&state));

@@ -1,6 +1,6 @@
+#include "window/drawing.h"
 #include "window/qt/form1.h"
 #include "window/qt/picturebox.h"
-#include "window/drawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,10 +10,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -407,14 +408,14 @@ void TestForm1::marks_data()
     QTest::addColumn<bool>("clearedAfter");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("nothing chosen: white") << QList<int>{ -1, -1, -1 } << false
-                                           << QStringList{ "", "", "" };
-    QTest::newRow("yellow violet gold") << QList<int>{ 4, 7, 10 } << false
-                                        << QStringList{ "黄", "紫", "金" };
-    QTest::newRow("only the third: silver") << QList<int>{ -1, -1, 11 } << false
-                                            << QStringList{ "", "", "銀" };
-    QTest::newRow("chosen, then cleared") << QList<int>{ 2, 3, 1 } << true
-                                          << QStringList{ "", "", "" };
+    QTest::newRow("nothing chosen: white")
+            << QList<int>{ -1, -1, -1 } << false << QStringList{ "", "", "" };
+    QTest::newRow("yellow violet gold")
+            << QList<int>{ 4, 7, 10 } << false << QStringList{ "黄", "紫", "金" };
+    QTest::newRow("only the third: silver")
+            << QList<int>{ -1, -1, 11 } << false << QStringList{ "", "", "銀" };
+    QTest::newRow("chosen, then cleared")
+            << QList<int>{ 2, 3, 1 } << true << QStringList{ "", "", "" };
 }
 
 void TestForm1::marks()
@@ -464,7 +465,8 @@ void TestForm1::drawingScaled()
     QSet<QRgb> cornerShades;
     for (int y = 0; y < 8 * ratio; ++y)
         for (int x = 0; x < 8 * ratio; ++x)
-            cornerShades << shown.pixel(origin + QPoint(body.left * ratio + x, body.top * ratio + y));
+            cornerShades << shown.pixel(origin
+                                        + QPoint(body.left * ratio + x, body.top * ratio + y));
     cornerShades.remove(qRgb(0, 0, 0));
     cornerShades.remove(qRgb(192, 192, 192));
     cornerShades.remove(qRgb(128, 128, 128));
@@ -651,20 +653,30 @@ void TestForm1::reverseLookup_data()
     QTest::addColumn<QList<int>>("lists"); // empty: as they were
     QTest::addColumn<QString>("result"); // empty: as it was
     QTest::addColumn<QString>("message"); // empty: no box
+    QTest::addColumn<int>("icon"); // the message's
+    QTest::addColumn<bool>("back"); // the box again after the message, the text selected
 
     const QList<int> unchanged;
+    const int none = QMessageBox::NoIcon;
     QTest::newRow("a value: its colours, and 計算's result")
-            << "2.2m" << int(Qt::Key_Return) << QList<int>{ 2, 2, 2 } << "2.2ｍＨです。" << "";
+            << "2.2m" << int(Qt::Key_Return) << QList<int>{ 2, 2, 2 } << "2.2ｍＨです。"
+            << "" << none << false;
     QTest::newRow("as an input method types it")
             << "４．７μＨ" << int(Qt::Key_Enter) << QList<int>{ 4, 7, 10 } << "4.7μＨです。"
-            << "";
-    QTest::newRow("a third digit: the nearest values")
+            << "" << none << false;
+    QTest::newRow("pasted from a datasheet")
+            << "4.7\u00A0µH, 2A" << int(Qt::Key_Return) << QList<int>{ 4, 7, 10 } << "4.7μＨです。"
+            << "" << none << false;
+    QTest::newRow("a third digit: the nearest values, then the box again")
             << "4.75μ" << int(Qt::Key_Return) << unchanged << ""
-            << "3つの印では表せない値です。\r近い値：4.7μＨ、4.8μＨ";
-    QTest::newRow("not a value: what may be typed")
+            << "3つの印では表せない値です。\r近い値：4.7μＨ、4.8μＨ"
+            << int(QMessageBox::Information) << true;
+    QTest::newRow("not a value: what may be typed, warned of")
             << "abc" << int(Qt::Key_Return) << unchanged << ""
-            << "数値と単位を入力して下さい。\r例：47（μＨ）、4.7μ、4R7、2.2m、470n";
-    QTest::newRow("cancelled") << "2.2m" << int(Qt::Key_Escape) << unchanged << "" << "";
+            << "数値と単位を入力して下さい。\r例：47（μＨ）、4.7μ、4R7、2.2m、470n"
+            << int(QMessageBox::Warning) << false;
+    QTest::newRow("cancelled") << "2.2m" << int(Qt::Key_Escape) << unchanged << ""
+                               << "" << none << false;
 }
 
 void TestForm1::reverseLookup()
@@ -674,6 +686,8 @@ void TestForm1::reverseLookup()
     QFETCH(QList<int>, lists);
     QFETCH(QString, result);
     QFETCH(QString, message);
+    QFETCH(int, icon);
+    QFETCH(bool, back);
 
     // A result on the form first, which only a found value may change.
     const QList<int> before{ 1, 0, 2 };
@@ -684,26 +698,37 @@ void TestForm1::reverseLookup()
     QWidget *focusBefore = control<QWidget>("Combo2");
     focusBefore->setFocus();
 
+    // The first box gets the text and the key; a box that comes back is read and left by
+    // Escape.
     QString title;
     QString focusInBox;
+    QStringList textsBack; // the field's text and its selection, each time the box came back
+    QPointer<QDialog> handled;
+    int boxes = 0;
     QTimer poll;
     int tries = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!box || box->objectName() != QStringLiteral("ReverseLookupBox")
+        if (!box || box == handled || box->objectName() != QStringLiteral("ReverseLookupBox")
             || !box->isVisible()) {
             if (++tries > 500)
                 poll.stop();
             return;
         }
-        poll.stop();
+        handled = box;
+        tries = 0;
+        QWidget *focus = QApplication::focusWidget();
+        if (++boxes > 1) {
+            const auto *field = qobject_cast<QLineEdit *>(focus);
+            textsBack << (field ? field->text() + u'|' + field->selectedText() : QString());
+            QTest::keyClick(focus, Qt::Key_Escape);
+            return;
+        }
         title = box->windowTitle();
-        focusInBox = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
-                                                 : QString();
+        focusInBox = focus ? focus->objectName() : QString();
         // Typed as an input method commits it: the whole text at once.
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, typed,
-                            Qt::NoModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, typed, Qt::NoModifier);
+        QTest::keyClick(focus, Qt::Key(key));
     });
     poll.start(10);
     const SeenBox seen = RunAndCloseBox(m_form.get(), [this] {
@@ -720,7 +745,9 @@ void TestForm1::reverseLookup()
         QCOMPARE(seen.title, QStringLiteral("逆引き"));
         QCOMPARE(seen.text, message);
         QCOMPARE(seen.textLines, 2);
+        QCOMPARE(int(seen.icon), icon);
     }
+    QCOMPARE(textsBack, back ? QStringList{ typed + u'|' + typed } : QStringList{});
     const QList<int> expectedLists = lists.isEmpty() ? before : lists;
     for (int list = 1; list <= 3; ++list)
         QCOMPARE(combo(list)->currentIndex(), expectedLists.at(list - 1));
