@@ -196,13 +196,14 @@ std::optional<int> UnitExponent(std::string_view unit)
 {
     if (unit.empty())
         return 0;
-    if (unit.size() == 1 && IsHenry(unit.front()))
-        return 6;
     if (unit.size() > 2 || (unit.size() == 2 && !IsHenry(unit.back())))
         return std::nullopt;
-    if (unit == "UH" || unit == "NH" || unit == "MH")
-        return PrefixExponent(static_cast<char>(unit.front() - 'A' + 'a'));
-    return PrefixExponent(unit.front());
+    if (unit.size() == 1 && IsHenry(unit.front()))
+        return 6;
+    const char prefix = unit.front();
+    const bool allCaps = unit.size() == 2 && unit.back() == 'H'
+            && (prefix == 'U' || prefix == 'N' || prefix == 'M');
+    return PrefixExponent(allCaps ? static_cast<char>(prefix - 'A' + 'a') : prefix);
 }
 
 // What may stand between a value with its unit and the notes that follow it in a parts list
@@ -222,32 +223,6 @@ std::optional<int> UnitBeforeNotes(std::string_view rest)
     if (unit.empty() || !IsHenry(unit.back()))
         return std::nullopt;
     return UnitExponent(unit);
-}
-
-// "4u7", "2m2", "4n7": the unit's prefix standing where the decimal point would, as parts
-// lists write values; an "H" and notes may follow.
-std::optional<TypedValue> ReadPrefixAsPoint(std::string_view whole, std::string_view rest)
-{
-    if (whole.empty() || !AllDigits(whole) || rest.size() < 2 || !IsDigit(rest[1]))
-        return std::nullopt;
-    const auto power = PrefixExponent(rest.front());
-    if (!power)
-        return std::nullopt;
-    rest.remove_prefix(1);
-    std::size_t digits = 0;
-    while (digits < rest.size() && IsDigit(rest[digits]))
-        ++digits;
-    const std::string_view fraction = rest.substr(0, digits);
-    rest.remove_prefix(digits);
-    const bool henry = !rest.empty() && IsHenry(rest.front());
-    if (henry)
-        rest.remove_prefix(1);
-    // Nothing but spaces after it, or notes after the unit in henries.
-    if (!Trimmed(rest).empty()
-        && !(henry && NoteSeparators.find(rest.front()) != std::string_view::npos))
-        return std::nullopt;
-    return TypedValue{ std::string(whole) + std::string(fraction),
-                       *power - static_cast<int>(fraction.size()) };
 }
 
 // Zero: no digits. Anything else: no leading or trailing zeros.
@@ -335,9 +310,18 @@ std::optional<TypedValue> ReadInductance(std::string_view typed, const NumberSep
             break;
     }
     const std::string_view numberText = text.substr(0, end);
-    if (const auto value = ReadPrefixAsPoint(numberText, text.substr(end)))
-        return Normalised(value->digits, value->exponent);
-    const auto power = UnitBeforeNotes(text.substr(end));
+    const std::string_view rest = text.substr(end);
+    // "4u7", "2m2", "4n7": the unit's prefix where the point would be, as parts lists write
+    // values; read as the same value with a point and the prefix after it ("4.7u").
+    if (!numberText.empty() && AllDigits(numberText) && rest.size() > 1 && IsDigit(rest[1])
+        && PrefixExponent(rest.front())) {
+        const std::size_t fraction = rest.find_first_not_of("0123456789", 1);
+        return ReadInductance(std::string(numberText) + (decimal.empty() ? "." : decimal)
+                                      + std::string(rest.substr(1, fraction - 1)) + rest.front()
+                                      + std::string(rest.substr(std::min(fraction, rest.size()))),
+                              separators);
+    }
+    const auto power = UnitBeforeNotes(rest);
     if (numberText.empty() || !power)
         return std::nullopt;
 

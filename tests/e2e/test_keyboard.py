@@ -6,7 +6,7 @@ import subprocess
 
 from e2ecase import DesktopTestCase, main
 from harness import log, wait_until
-from program import EventRecorder, Program, descendants, labelled_by, states
+from program import EventRecorder, Program, descendants, extents, labelled_by, states
 from test_window import drawing_origin
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -81,16 +81,44 @@ class TestKeyboard(DesktopTestCase):
         self.check("the marks after 黄 紫 金", self.mark_colours(program),
                    [colours["黄"], colours["紫"], colours["金"]])
 
+        # Alt, then Right: the keyboard's place is seen on the menu bar, one command at a time.
+        (menu_bar,) = program.controls("menu bar")
+        items = [menu_bar.getChildAtIndex(i) for i in range(menu_bar.childCount)]
+
+        def looks():
+            shot = program.screenshot()
+            return [[shot.pixel(x, y) for x in range(left, left + width)
+                     for y in range(top, top + height)]
+                    for left, top, width, height in map(extents, items)]
+
+        # A value the marks cannot state brings the box back with the text selected.
         unchanged = (["黄", "紫", "金"], "4.7μＨです。")
-        rows = [("a third digit", "4.75u", "Return", "3つの印では表せない値です。", unchanged),
-                ("not a value", "abc", "Return", "数値と単位を入力して下さい。", unchanged),
-                ("cancelled", "2.2m", "Escape", None, unchanged),
-                ("a value", "2.2m", "Return", None, (["赤", "赤", "赤"], "2.2ｍＨです。"))]
-        for what, typed, key, message, (names, result) in rows:
+        rows = [("a third digit", "4.75u", "Return", "3つの印では表せない値です。", True, unchanged),
+                ("not a value", "abc", "Return", "数値と単位を入力して下さい。", False, unchanged),
+                ("cancelled", "2.2m", "Escape", None, False, unchanged),
+                ("a value", "2.2m", "Return", None, False, (["赤", "赤", "赤"], "2.2ｍＨです。"))]
+        for what, typed, key, message, back, (names, result) in rows:
             with self.subTest(what):
                 before = program.focused()
+                unmarked = looks()
+
+                def marked(expected):
+                    """Which commands look other than unmarked, once they are as expected or
+                    the time is up."""
+                    found = []
+                    try:
+                        wait_until(lambda: found.append(
+                            [a != u for a, u in zip(looks(), unmarked)]) or found[-1] == expected,
+                            5, what="the menu bar's look")
+                    except TimeoutError:
+                        pass
+                    return found[-1]
+
                 program.key("alt")
+                on_first = marked([True, False])
                 program.key("Right")
+                self.check(f"{what}: the command the keyboard is on, seen",
+                           [on_first, marked([False, True])], [[True, False], [False, True]])
                 program.key("Return")
                 box = program.wait_dialog()
                 self.check(f"{what}: Alt, Right, Return opens", box.name, "逆引き")
@@ -104,6 +132,14 @@ class TestKeyboard(DesktopTestCase):
                                        10, what="the 逆引き message")[0]
                     self.check(f"{what}: the message's title", shown.name, "逆引き")
                     program.key("Return")
+                if back:
+                    field = self.check_focus(program, None, f"{what}: back in the box",
+                                             program.wait_dialog())
+                    text = field.queryText()
+                    self.check(f"{what}: the text back, selected",
+                               (text.getText(0, -1), text.getSelection(0)[:2]),
+                               (typed, (0, len(typed))))
+                    program.key("Escape")
                 program.wait_no_dialog()
                 wait_until(lambda: "active" in states(program.frame), 5, what="the form active")
                 self.check_focus(program, before, f"{what}: after the box")

@@ -173,11 +173,12 @@
   const ShowMissingSelectionWarning = () => ShowBox(element('MissingSelectionBox'));
   const ShowAboutBox = () => ShowBox(element('AboutBox'));
 
-  // The box titled 逆引き, with the core's two lines after its kind: a warning for text that
-  // is no value ("!"), information for a value the marks cannot state.
+  // The box titled 逆引き, with the core's two lines after its kind: text that is no value
+  // ("!") is warned of as a missing colour is, a value the marks cannot state is information.
   function ShowReverseLookupMessage(answer) {
     const box = element('ReverseMessageBox');
-    box.classList.toggle('unreadable', answer[0] === '!');
+    box.querySelector('svg').replaceWith(element(answer[0] === '!' ? 'MissingSelectionBox'
+      : 'AboutBox').querySelector('svg').cloneNode(true));
     element('ReverseMessageText').replaceChildren(...answer.slice(1).split('\r').map((line) => {
       const paragraph = document.createElement('p');
       paragraph.textContent = line;

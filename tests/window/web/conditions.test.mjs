@@ -6,7 +6,8 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
-import { calculate, colourAt, layoutTwips, serve, site, source, waitFor } from './site.mjs';
+import { calculate, colourAt, contrast, layoutTwips, serve, site, source, waitFor }
+  from './site.mjs';
 import { engine, lacks, launch } from './engines.mjs';
 
 const screens = `${process.cwd()}/screens/${engine}`;
@@ -25,19 +26,6 @@ function palette(name) {
 }
 const light = palette('LightPage');
 const dark = palette('DarkPage');
-
-// WCAG's contrast ratio of two colours [r, g, b].
-function contrast(a, b) {
-  const luminance = (rgb) => {
-    const [r, g, bl] = rgb.map((c) => {
-      const s = c / 255;
-      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
-    });
-    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-  };
-  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
-  return (high + 0.05) / (low + 0.05);
-}
 
 // The text spacing of WCAG 1.4.12, as a user's style sheet sets it.
 const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '
@@ -188,9 +176,14 @@ describe('conditions', () => {
           c.toString(16).padStart(2, '0')).join('')}`);
       }
 
-      // Each box at the form's scale where the screen has room for it, never wider.
-      for (const [button, box] of [['ver', 'AboutBox'], ['reverse', 'ReverseBox']]) {
-        await page.click(`#${button}`);
+      // Each box at the form's scale, within the screen: where it has no room at that scale,
+      // its lines wrap (the 逆引き box then stacks its parts). The 逆引き message follows
+      // text that is no value.
+      const boxes = [['ver', 'AboutBox'], ['reverse', 'ReverseBox', 'abc'],
+        [null, 'ReverseMessageBox']];
+      for (const [button, box, typed] of boxes) {
+        if (button)
+          await page.click(`#${button}`);
         await waitFor(page, (id) => document.getElementById(id).open, box);
         const shown = await page.$eval(`#${box}`, (dialog) => {
           const rect = dialog.getBoundingClientRect();
@@ -201,16 +194,22 @@ describe('conditions', () => {
           });
           return { left: rect.left, right: rect.right, font: parseFloat(getComputedStyle(dialog).fontSize),
             form: parseFloat(getComputedStyle(document.getElementById('Form1')).fontSize),
-            room: innerWidth, lines };
+            room: innerWidth, lines, overflow: dialog.scrollWidth > dialog.clientWidth };
         });
         assert.ok(shown.left >= 0 && shown.right <= shown.room, `${box} within the screen`);
-        if (!condition.style)
+        assert.ok(!shown.overflow, `${box}'s parts within it`);
+        if (!condition.style && condition.name !== 'phone')
           assert.ok(shown.lines.every((count) => count === 1), `${box}'s lines unbroken`);
-        if (condition.name === 'tablet' || condition.name === 'light')
-          assert.ok(Math.abs(shown.font - shown.form) < 0.5, `${box} at the form's scale`);
+        assert.ok(Math.abs(shown.font - shown.form) < 0.5,
+          `${box} at the form's scale: ${shown.font} px against ${shown.form} px`);
         if (condition.name === 'tablet' || condition.name === 'phone')
           await page.screenshot({ path: `${screens}/condition-${slug}-${box}.png` });
-        await page.keyboard.press('Escape');
+        if (typed) {
+          await page.keyboard.type(typed);
+          await page.keyboard.press('Enter');
+        } else {
+          await page.keyboard.press('Escape');
+        }
         await waitFor(page, () => !document.querySelector('dialog[open]'));
       }
 

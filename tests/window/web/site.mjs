@@ -167,6 +167,19 @@ export function decodePng(png) {
   };
 }
 
+// WCAG's contrast ratio of two colours [r, g, b].
+export function contrast(a, b) {
+  const luminance = (rgb) => {
+    const [r, g, bl] = rgb.map((c) => {
+      const s = c / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (high + 0.05) / (low + 0.05);
+}
+
 // The colours [red, green, blue] at whole-pixel POINTS [x, y] of a PNG.
 export function colourAt(png, points) {
   const image = decodePng(png);

@@ -140,6 +140,12 @@ std::string Control(HWND window)
     out += ", \"label_before\": "
             + (before != nullptr && ClassOf(before) == L"Static" ? Json(Text(before))
                                                                  : std::string("null"));
+    if (ClassOf(window) == L"Edit") {
+        // The selection's first and past-the-last characters.
+        const auto selection = static_cast<DWORD>(Send(window, EM_GETSEL, 0, 0));
+        out += ", \"selected\": [" + std::to_string(LOWORD(selection)) + ", "
+                + std::to_string(HIWORD(selection)) + "]";
+    }
     if (ClassOf(window) == L"ComboBox") {
         const auto count = int(Send(window, CB_GETCOUNT, 0, 0));
         out += ", \"items\": [";

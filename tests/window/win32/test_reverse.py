@@ -12,12 +12,14 @@ UNREADABLE = "数値と単位を入力して下さい。\r" + HINT
 COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
 
 # What is typed, the key that closes the box; the message box that follows (its text and
-# icon) or None; the lists and the result afterwards, or None where the form stays as it was.
+# icon) or None, and whether the box then comes back with the text selected (left by Escape);
+# the lists and the result afterwards, or None where the form stays as it was.
 CASES = [
-    ("4.75μ", "Return", (NOT_STATABLE, "information"), None),
-    ("abc", "Return", (UNREADABLE, "exclamation"), None),
-    ("2.2m", "Escape", None, None),
-    ("2.2m", "Return", None, ("赤赤赤", "2.2ｍＨです。")),
+    ("4.75μ", "Return", (NOT_STATABLE, "information"), True, None),
+    ("abc", "Return", (UNREADABLE, "exclamation"), False, None),
+    ("2.2m", "Escape", None, False, None),
+    ("10\u00a0µH 10A", "Return", None, False, ("茶黒黒", "10μＨです。")),
+    ("2.2m", "Return", None, False, ("赤赤赤", "2.2ｍＨです。")),
 ]
 
 
@@ -74,11 +76,12 @@ class TestReverse(WineTestCase):
         before = (list("黄紫金"), "4.7μＨです。", [MARK_COLOURS[c] for c in "黄紫金"])
         self.check("to start with", self.settle(program, lambda: self.state(program), before),
                    before)
-        for typed, closing, message, after in CASES:
+        field = lambda box: [c for c in box["controls"] if c["id"] == REVERSE_FIELD][0]
+        for typed, closing, message, back, after in CASES:
             program.open_reverse()
             program.type(typed)
-            wait_until(lambda: [c for c in program.desktop.probe("box")["controls"]
-                                if c["id"] == REVERSE_FIELD][0]["text"] == typed, 10, 0.1, typed)
+            wait_until(lambda: field(program.desktop.probe("box"))["text"] == typed, 10, 0.1,
+                       typed)
             program.key(closing)
             if message:
                 box = wait_until(lambda: (b := program.desktop.probe("box")) and b["text"] and b,
@@ -86,6 +89,14 @@ class TestReverse(WineTestCase):
                 self.check(f"{typed}: message box", (box["title"], box["text"], box["icon"]),
                            ("逆引き", *message))
                 program.close_box(box)
+            if back:
+                box = wait_until(lambda: (b := program.desktop.probe("box"))
+                                 and b["title"] == "逆引き" and b["text"] is None and b,
+                                 15, 0.2, "the 逆引き box again")
+                self.check(f"{typed}: the box again, the text selected",
+                           (field(box)["text"], field(box)["selected"], box["focus"]),
+                           (typed, [0, len(typed)], REVERSE_FIELD))
+                program.key("Escape")
             wait_until(program.no_box, 15, 0.2, "no box")
             expected = before if after is None else (
                 list(after[0]), after[1], [MARK_COLOURS[c] for c in after[0]])
