@@ -2,7 +2,7 @@
 does to the form."""
 
 from winecase import (COMBO1, COMBO2, COMBO3, COMMAND1, IDCANCEL, IDOK, LABEL1, MARK_COLOURS, PICTURE1,
-                      REVERSE_FIELD, REVERSE_FIELD_NAME, REVERSE_HINT, WineTestCase, main,
+                      REVERSE_FIELD, REVERSE_FIELD_NAME, REVERSE_HINT, WineTestCase, centre, main,
                       mark_colours)
 from harness import wait_until  # after winecase, which finds it
 
@@ -13,12 +13,13 @@ COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
 
 # What is typed, the key that closes the box; the message box that follows (its text and
 # icon) or None, and whether the box then comes back with the text selected (left by Escape);
-# the lists and the result afterwards, or None where the form stays as it was.
+# the lists and the result afterwards, or None where the form stays as it was. Typed in ASCII:
+# xdotool's keys for other characters reach Wine now and then too late.
 CASES = [
-    ("4.75μ", "Return", (NOT_STATABLE, "information"), True, None),
+    ("4.75u", "Return", (NOT_STATABLE, "information"), True, None),
     ("abc", "Return", (UNREADABLE, "exclamation"), False, None),
     ("2.2m", "Escape", None, False, None),
-    ("10\u00a0µH 10A", "Return", None, False, ("茶黒黒", "10μＨです。")),
+    ("2.7uH, 1A", "Return", None, False, ("赤紫金", "2.7μＨです。")),
     ("2.2m", "Return", None, False, ("赤赤赤", "2.2ｍＨです。")),
 ]
 
@@ -88,7 +89,10 @@ class TestReverse(WineTestCase):
                                  15, 0.2, "the message box")
                 self.check(f"{typed}: message box", (box["title"], box["text"], box["icon"]),
                            ("逆引き", *message))
-                program.close_box(box)
+                if back:  # OK, and the 逆引き box is there again
+                    program.click(centre(next(b for b in box["buttons"] if b["id"] == IDOK)["rect"]))
+                else:
+                    program.close_box(box)
             if back:
                 box = wait_until(lambda: (b := program.desktop.probe("box"))
                                  and b["title"] == "逆引き" and b["text"] is None and b,
