@@ -1,17 +1,22 @@
 """逆引き typed through a real Japanese input method: IBus with Mozc on the test display, as a
-Japanese user types. In hiragana mode Mozc composes 2.2m as ２．２ｍ; the Return that confirms
-it belongs to the input method and leaves the box open, the next one looks the value up;
-Escape during a composition cancels only the composition.
+Japanese user types, in the Qt window and in the web page in each browser engine. In hiragana
+mode Mozc composes 2.2m as ２．２ｍ; the Return that confirms it belongs to the input method and
+leaves the box open, the next one looks the value up; Escape during a composition cancels
+only the composition.
 
 mozc_server refuses to run as root: run as root, the test runs itself again as nobody, with a
 private home, and everything it starts (the display, the buses, IBus, the program) runs so.
 """
 
+import functools
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
+import unittest
 
 if os.geteuid() == 0:
     home = tempfile.mkdtemp(prefix="makimakin-ime-")
@@ -30,9 +35,17 @@ if os.geteuid() == 0:
     sys.exit(code)
 
 # pylint: disable=wrong-import-position
+import pyatspi  # noqa: E402
+
 from e2ecase import DesktopTestCase, main  # noqa: E402
-from harness import log, wait_until  # noqa: E402
-from program import descendants, states  # noqa: E402
+from harness import log, stop_process_groups, wait_until  # noqa: E402
+from program import centre, descendants, states  # noqa: E402
+
+SITE = os.environ.get("MAKIMAKIN_WEB_SITE", "")
+CHROMIUM = os.environ.get("MAKIMAKIN_CHROMIUM", "/usr/lib/chromium/chromium")
+FIREFOX = os.environ.get("MAKIMAKIN_FIREFOX", "/usr/bin/firefox-esr")
+MINIBROWSER = os.environ.get("MAKIMAKIN_MINIBROWSER",
+                             "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser")
 
 
 class TestInputMethod(DesktopTestCase):
@@ -57,7 +70,7 @@ class TestInputMethod(DesktopTestCase):
         field = next(a for a in descendants(box) if a.getRoleName() == "text")
         return field.queryText().getText(0, -1)
 
-    def test_reverse_lookup_through_mozc(self):
+    def test_qt(self):
         program = self.start({"QT_IM_MODULE": "ibus", "GSETTINGS_BACKEND": "memory"})
         program.key("alt", "Right", "Return")
         box = program.wait_dialog()
@@ -86,6 +99,124 @@ class TestInputMethod(DesktopTestCase):
         wait_until(lambda: program.result_text() == "2.2ｍＨです。", 10, what="the result")
         self.check("the lists", [c.name for c in program.lists()], ["赤", "赤", "赤"])
         self.check("the result", program.result_text(), "2.2ｍＨです。")
+
+    def walk_in_browser(self, engine, argv, env=None, keys=False):
+        """The same walk in the page, in a browser started by ARGV on the test display. The box
+        opens by a click on 逆引き, or with KEYS by Tab, Tab, Return where the browser places
+        the page's objects nowhere on the screen."""
+        processes = []
+        self.addCleanup(stop_process_groups, processes, 5)
+        env = dict(self.ibus_env, LANG="ja_JP.UTF-8", GTK_IM_MODULE="ibus", **(env or {}))
+        processes.append(subprocess.Popen(argv, env=env, start_new_session=True,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+        def find(role, name, *wanted):
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is None or app.getRoleName() != "application":
+                    continue
+                for accessible in descendants(app):
+                    if (accessible.getRoleName() == role and name in (accessible.name or "")
+                            and set(wanted) <= states(accessible)):
+                        return accessible
+            return None
+        reverse = wait_until(lambda: find("push button", "逆引き", "enabled", "showing"), 60, 0.5,
+                             f"{engine}: the page's 逆引き")
+        windows = wait_until(lambda: self.desktop.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(processes[0].pid)],
+            check=False).stdout.split(), 20, 0.2, f"{engine}'s X window")
+        self.desktop.run(["xdotool", "windowfocus", "--sync", windows[-1].decode()])
+        if keys:
+            for name in ("Tab", "Tab", "Return"):
+                self.desktop.run(["xdotool", "key", "--clearmodifiers", name])
+        else:
+            x, y = centre(reverse)
+            self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        field = wait_until(lambda: find("entry", "インダクタンスの値", "focused"), 10, 0.2,
+                           f"{engine}: the 逆引き box's field")
+
+        def box_open():
+            return find("dialog", "逆引き", "showing") is not None
+
+        def key(name):
+            self.desktop.run(["xdotool", "key", "--clearmodifiers", name])
+
+        def typed():
+            return field.queryText().getText(0, -1)
+
+        key("Hiragana_Katakana")
+        self.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
+        key("Escape")
+        self.check(f"{engine}, Escape in a composition: the box open, nothing committed",
+                   (box_open(), typed()), (True, ""))
+        self.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
+        key("Return")
+        wait_until(lambda: typed() == "２．２ｍ", 10, what=f"{engine}: the composition confirmed")
+        self.check(f"{engine}, the confirming Return: the box open, the field",
+                   (box_open(), typed()), (True, "２．２ｍ"))
+        key("Return")
+        def result_shown():
+            for app in pyatspi.Registry.getDesktop(0):
+                for accessible in descendants(app) if app is not None else ():
+                    try:
+                        if "2.2ｍＨです。" in accessible.queryText().getText(0, -1):
+                            return True
+                    except NotImplementedError:
+                        pass
+            return False
+        wait_until(result_shown, 10, 0.3, f"{engine}: the result")
+        self.check(f"{engine}, the value looked up: the box closed", box_open(), False)
+        stop_process_groups(processes, 5)
+
+    def serve_site(self):
+        if not os.path.exists(os.path.join(SITE, "index.html")):
+            raise unittest.SkipTest("the web page is not built")
+        handler = functools.partial(QuietHandler, directory=SITE)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        # Browsers show their pages' objects on the accessibility bus once a screen reader is
+        # said to be running.
+        self.desktop.run(["dbus-send", "--session", "--type=method_call", "--dest=org.a11y.Bus",
+                          "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                          "string:org.a11y.Status", "string:ScreenReaderEnabled",
+                          "variant:boolean:true"])
+        return f"http://127.0.0.1:{server.server_address[1]}/"
+
+    def profile(self):
+        folder = tempfile.mkdtemp(prefix="makimakin-browser-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        return folder
+
+    def test_chromium(self):
+        url = self.serve_site()
+        self.walk_in_browser("Chromium", [
+            CHROMIUM, "--no-sandbox", f"--user-data-dir={self.profile()}", "--no-first-run",
+            "--no-default-browser-check", "--password-store=basic", "--lang=ja", "--test-type",
+            "--ozone-platform=x11", "--force-renderer-accessibility", "--window-size=480,480",
+            f"--app={url}"], {"ACCESSIBILITY_ENABLED": "1"})
+
+    def test_firefox(self):
+        url = self.serve_site()
+        profile = self.profile()
+        with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as prefs:
+            for name, value in (("browser.shell.checkDefaultBrowser", "false"),
+                                ("browser.aboutwelcome.enabled", "false"),
+                                ("datareporting.policy.dataSubmissionEnabled", "false"),
+                                ("toolkit.telemetry.reportingpolicy.firstRun", "false"),
+                                ("browser.startup.homepage_override.mstone", '"ignore"')):
+                prefs.write(f"user_pref(\"{name}\", {value});\n")
+        self.walk_in_browser("Firefox", [FIREFOX, "--new-instance", "--kiosk", "--profile",
+                                         profile, url], keys=True)
+
+    def test_webkit(self):
+        url = self.serve_site()
+        self.walk_in_browser("WebKit", [MINIBROWSER, url], {"XDG_DATA_HOME": self.profile()})
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
 
 
 if __name__ == "__main__":
