@@ -174,6 +174,15 @@ describe('conditions', () => {
           'the instruction at 7:1');
         assert.equal(seen.theme, `#${condition.palette.face.map((c) =>
           c.toString(16).padStart(2, '0')).join('')}`);
+        // In the dark, 計算 is coloured as the lists are, not the engine's disabled-looking grey.
+        if (condition.palette === dark) {
+          const [button, list] = await page.evaluate(() => ['Command1', 'Combo1'].map((id) => {
+            const style = getComputedStyle(document.getElementById(id));
+            return [style.backgroundColor, style.color];
+          }));
+          assert.deepEqual(button, list, '計算 and the lists alike');
+          assert.ok(contrast(rgb(button[1]), rgb(button[0])) >= 4.5, '計算\'s text at 4.5:1');
+        }
       }
 
       // Each box at the form's scale, within the screen: where it has no room at that scale,
