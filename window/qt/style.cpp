@@ -77,7 +77,7 @@ public:
                      const QWidget *widget) const override
     {
         const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-        if (element == CE_MenuBarItem && item != nullptr && (item->state & State_Selected)
+        if (element == CE_MenuBarItem && item != nullptr && item->state.testFlag(State_Selected)
             && widget != nullptr && widget->hasFocus()) {
             QStyleOptionMenuItem keyboardItem(*item);
             keyboardItem.state |= State_Sunken;
