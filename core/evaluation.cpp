@@ -2,10 +2,12 @@
 
 #include "core/colourcode.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace makimakin {
 
@@ -18,6 +20,91 @@ std::string NonFiniteText(double value)
     return value < 0 ? "-Infinity" : "Infinity";
 }
 
+// A finite value's exact decimal digits: value = digits x 10^exponent, the digits without
+// leading zeros ("0" for zero). A double is a whole number times a power of two, and a
+// negative power of two is a power of five over the same power of ten, so the digits end.
+// Written out here rather than by printf, which is most of the core in the web page.
+struct Decimal
+{
+    std::string digits;
+    int exponent = 0;
+};
+
+Decimal ExactDecimal(double value)
+{
+    int binaryExponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &binaryExponent);
+    constexpr int MantissaBits = std::numeric_limits<double>::digits;
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, MantissaBits));
+    int twos = binaryExponent - MantissaBits;
+
+    // The whole number in base 10^9, least significant part first.
+    constexpr std::uint64_t Base = 1000000000;
+    std::vector<std::uint64_t> parts;
+    for (; mantissa != 0; mantissa /= Base)
+        parts.push_back(mantissa % Base);
+    const auto multiply = [&parts](std::uint64_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint64_t &part : parts) {
+            const std::uint64_t product = part * factor + carry;
+            part = product % Base;
+            carry = product / Base;
+        }
+        for (; carry != 0; carry /= Base)
+            parts.push_back(carry % Base);
+    };
+    Decimal decimal;
+    if (twos < 0)
+        decimal.exponent = twos;
+    // 2^30 and 5^13 are the largest powers whose products stay within 64 bits.
+    for (int left = std::abs(twos); left > 0;) {
+        const int step = std::min(left, twos < 0 ? 13 : 30);
+        std::uint64_t factor = 1;
+        for (int i = 0; i < step; ++i)
+            factor *= twos < 0 ? 5 : 2;
+        multiply(factor);
+        left -= step;
+    }
+
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        const std::string group = std::to_string(*part);
+        if (!decimal.digits.empty())
+            decimal.digits.append(9 - group.size(), '0');
+        decimal.digits += group;
+    }
+    if (parts.empty())
+        decimal.digits.push_back('0');
+    return decimal;
+}
+
+// The digits rounded to at most this many, to nearest with ties to even as printf rounds;
+// trailing zeros are dropped into the exponent.
+Decimal Rounded(Decimal decimal, std::size_t significant)
+{
+    std::string &digits = decimal.digits;
+    if (digits.size() > significant) {
+        const char first = digits[significant];
+        const bool beyondHalf = digits.find_first_not_of('0', significant + 1) != std::string::npos;
+        const bool odd = (digits[significant - 1] - '0') % 2 != 0;
+        decimal.exponent += static_cast<int>(digits.size() - significant);
+        digits.resize(significant);
+        if (first > '5' || (first == '5' && (beyondHalf || odd))) {
+            std::size_t at = digits.size();
+            while (at > 0 && digits[at - 1] == '9')
+                digits[--at] = '0';
+            if (at == 0)
+                digits.insert(digits.begin(), '1');
+            else
+                ++digits[at - 1];
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+        ++decimal.exponent;
+    }
+    return decimal;
+}
+
 } // namespace
 
 std::string PlainNumberText(double value, const NumberSeparators &separators)
@@ -25,17 +112,13 @@ std::string PlainNumberText(double value, const NumberSeparators &separators)
     if (!std::isfinite(value))
         return NonFiniteText(value);
 
-    // "%.14e" rounds the exact binary value to 15 significant digits: d.dddddddddddddde±XX.
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%.14e", std::fabs(value));
-    std::string digits(1, buffer[0]);
-    digits.append(buffer.data() + 2, 14);
-    const int exponent = std::atoi(buffer.data() + 17);
-
-    const auto last = digits.find_last_not_of('0');
-    if (last == std::string::npos)
+    // Rounded to 15 significant digits, as "%.14e" would round the exact binary value.
+    const Decimal rounded = Rounded(ExactDecimal(value), 15);
+    const std::string &digits = rounded.digits;
+    if (digits == "0")
         return "0";
-    digits.erase(last + 1);
+    // The power of ten of the first digit.
+    const int exponent = rounded.exponent + static_cast<int>(digits.size()) - 1;
 
     std::string whole;
     std::string fraction;
@@ -65,9 +148,14 @@ std::string GroupedNumberText(double value, const NumberSeparators &separators)
         return NonFiniteText(value);
 
     const double rounded = std::round(value);
-    std::array<char, 400> buffer{}; // enough for the largest double written out in full
-    std::snprintf(buffer.data(), buffer.size(), "%.0f", std::fabs(rounded));
-    std::string digits = buffer.data();
+    // A whole number: its exact digits, less the zeros of a negative exponent.
+    Decimal decimal = ExactDecimal(rounded);
+    std::string digits = decimal.exponent < 0
+            ? decimal.digits.substr(0,
+                                    decimal.digits.size()
+                                            - std::min(decimal.digits.size() - 1,
+                                                       static_cast<std::size_t>(-decimal.exponent)))
+            : decimal.digits + std::string(static_cast<std::size_t>(decimal.exponent), '0');
     if (digits.size() < 3)
         digits.insert(0, 3 - digits.size(), '0');
 

@@ -3,9 +3,15 @@
 
 #include <QTest>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace makimakin;
 
@@ -90,6 +96,7 @@ private slots:
     void groupedNumberText();
     void unitThresholds_data();
     void unitThresholds();
+    void numbersAsPrintfWritesThem();
 };
 
 void TestEvaluation::knownSelections_data()
@@ -289,6 +296,82 @@ void TestEvaluation::unitThresholds()
     QFETCH(double, microhenries);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(InductanceText(microhenries, Japanese)), expected);
+}
+
+namespace {
+
+// What the C library's printf makes of a value: "%.14e" for the plain text's 15 significant
+// digits written out, "%.0f" for the grouped text's whole number.
+QString PrintfPlain(double value)
+{
+    std::array<char, 32> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.14e", std::fabs(value));
+    std::string digits(1, buffer[0]);
+    digits.append(buffer.data() + 2, 14);
+    const int exponent = std::atoi(buffer.data() + 17);
+    digits.erase(std::min(digits.find_last_not_of('0') + 1, digits.size()));
+    if (digits.empty())
+        return QStringLiteral("0");
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    if (exponent >= 0) {
+        const auto whole = static_cast<std::size_t>(exponent) + 1;
+        digits.resize(std::max(digits.size(), whole), '0');
+        text += QString::fromStdString(digits.substr(0, whole));
+        if (digits.size() > whole)
+            text += u'.' + QString::fromStdString(digits.substr(whole));
+    } else {
+        text += QStringLiteral("0.") + QString(-exponent - 1, u'0') + QString::fromStdString(digits);
+    }
+    return text;
+}
+
+QString PrintfWhole(double value)
+{
+    std::array<char, 400> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.0f", std::fabs(std::round(value)));
+    return QString::fromLatin1(buffer.data());
+}
+
+} // namespace
+
+// The numbers are written without printf (for the page's sake), and exactly as printf
+// rounds them: every kind of double, at random bit patterns, ties and the powers of ten.
+void TestEvaluation::numbersAsPrintfWritesThem()
+{
+    std::mt19937_64 random(20261213);
+    std::vector<double> values{ 1000000000000005.0, 1000000000000015.0, 0.5, 2.5, 1e-300,
+                                5e-324, std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::min() };
+    for (int power = -320; power <= 308; ++power) {
+        for (const double digits : { 1.0, 4.7, 99.0, 0.125 }) {
+            if (const double value = digits * std::pow(10.0, power); std::isfinite(value))
+                values.push_back(value);
+        }
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(std::ldexp(double(random() >> 11), int(random() % 120) - 60));
+
+    for (const double value : values) {
+        const QString plain = QString::fromStdString(PlainNumberText(value, Japanese));
+        if (plain != PrintfPlain(value))
+            QFAIL(qPrintable(QStringLiteral("%1: %2, printf %3")
+                                     .arg(value, 0, 'g', 17).arg(plain, PrintfPlain(value))));
+        if (std::fabs(value) < 1e300) {
+            QString whole = QString::fromStdString(GroupedNumberText(value, { ".", "" }));
+            whole.remove(0, whole.startsWith(u'-') ? 1 : 0);
+            QString expected = PrintfWhole(value);
+            if (expected.size() < 3)
+                expected.prepend(QString(3 - expected.size(), u'0'));
+            if (whole != expected)
+                QFAIL(qPrintable(QStringLiteral("%1: %2, printf %3")
+                                         .arg(value, 0, 'g', 17).arg(whole, expected)));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEvaluation)

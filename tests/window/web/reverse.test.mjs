@@ -232,6 +232,26 @@ describe('逆引き', () => {
           behind: getComputedStyle(document.activeElement.closest('dialog')).backgroundColor };
       });
       const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
+      // On the form: the menu's commands by their highlight on its face, the controls on the
+      // drawing by their ring on its fixed light grey.
+      for (let tab = 0; tab < 7; ++tab) {
+        await page.keyboard.press('Tab');
+        const seen = await page.evaluate(() => {
+          const focus = document.activeElement;
+          const style = getComputedStyle(focus);
+          return { id: focus.id, style: style.outlineStyle, width: parseFloat(style.outlineWidth),
+            colour: style.outlineColor, background: style.backgroundColor,
+            face: getComputedStyle(document.getElementById('Form1')).backgroundColor };
+        });
+        if (seen.id === 'ver' || seen.id === 'reverse') {
+          assert.ok(contrast(rgb(seen.background), rgb(seen.face)) >= 3,
+            `${seen.id}: ${seen.background} on ${seen.face}`);
+        } else if (seen.id !== 'Picture1') {
+          assert.equal(seen.style, 'solid', seen.id);
+          assert.ok(contrast(rgb(seen.colour), shapes.background) >= 3,
+            `${seen.id}: ${seen.colour} on the drawing`);
+        }
+      }
       await openReverse(page, 'abc');
       const rings = { field: await ring() };
       await page.keyboard.press('Tab');
