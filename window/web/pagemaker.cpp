@@ -347,57 +347,6 @@ std::string Compacted(std::string_view text, Kind kind)
     return out;
 }
 
-// Whether a style sheet needs no space beside C: a brace, a semicolon, a comma or a
-// product's star.
-bool Tight(char c)
-{
-    return c == '{' || c == '}' || c == ';' || c == ',' || c == '*';
-}
-
-// Whether the colon at COLON ends a property's name: a semicolon or a closing brace, not an
-// opening one, comes next (in a selector the space before a colon means something).
-bool Declares(std::string_view text, std::size_t colon)
-{
-    const std::size_t next = text.find_first_of("{;}", colon);
-    return next != std::string_view::npos && text[next] != '{';
-}
-
-// Whether the space at AT of TEXT can go, after OUT so far.
-bool NeedlessSpace(std::string_view text, std::size_t at, const std::string &out)
-{
-    return out.empty() || out.back() == ' ' || Tight(out.back())
-            || (out.back() == ':' && Declares(text, at));
-}
-
-// The style sheet on as few lines and spaces as it can take: a line break is a space, and no
-// space is kept beside a brace, a semicolon, a comma or a star, nor after a declaration's
-// colon. Quoted strings stay as they are.
-std::string Tightened(std::string_view text)
-{
-    std::string out;
-    char quote = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] == '\n' ? ' ' : text[i];
-        if (quote != 0 || c == '"' || c == '\'') {
-            out += text[i];
-            if (quote == 0)
-                quote = c;
-            else if (c == quote)
-                quote = 0;
-            continue;
-        }
-        if (c == ' ' && NeedlessSpace(text, i, out))
-            continue;
-        if (Tight(c) && !out.empty() && out.back() == ' ')
-            out.pop_back();
-        // The last declaration of a block needs no semicolon.
-        if (c == '}' && !out.empty() && out.back() == ';')
-            out.pop_back();
-        out += c;
-    }
-    return out;
-}
-
 bool IsNameCharacter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -468,7 +417,7 @@ int main(int argc, char *argv[])
     }
     out.append(source, position);
     if (kind == Kind::Css)
-        out = Tightened(Compacted(WithoutBlockComments(out), kind));
+        out = Compacted(WithoutBlockComments(out), kind);
     else if (kind == Kind::Js)
         out = Compacted(out, kind);
 
