@@ -66,8 +66,8 @@ Decimal ExactDecimal(double value)
         left -= step;
     }
 
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        const std::string group = std::to_string(*part);
+    for (std::size_t at = parts.size(); at-- > 0;) {
+        const std::string group = std::to_string(parts[at]);
         if (!decimal.digits.empty())
             decimal.digits.append(9 - group.size(), '0');
         decimal.digits += group;

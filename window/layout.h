@@ -41,6 +41,9 @@ inline constexpr TwipsLine Line1{ 480, 480, 600, 840 };
 inline constexpr TwipsLine Line2{ 1680, 480, 960, 840 };
 inline constexpr TwipsLine Line3{ 1560, 1200, 1320, 1080 };
 
+// The web page's menu bar, the browser's own part of the window as the title bar is.
+inline constexpr int PageMenuBarHeight = 270;
+
 // The 逆引き box: its client area, and in it the hint above the field and the two buttons.
 inline constexpr int ReverseBoxWidth = 4320;
 inline constexpr int ReverseBoxHeight = 1455;
@@ -80,18 +83,18 @@ inline constexpr Rgb LeaderLineColour{ 0, 0, 0 };
 // system's. The result field and the drawing keep their own light colours in both.
 struct PagePalette
 {
-    Rgb page;          // around the form
-    Rgb face;          // the form, the menu bar, a box's button row
-    Rgb text;          // on the face: the instruction, the menu, a box's title and text
-    Rgb highlight;     // a menu command under the pointer or with the focus
+    Rgb page; // around the form
+    Rgb face; // the form, the menu bar, a box's button row
+    Rgb text; // on the face: the instruction, the menu, a box's title and text
+    Rgb highlight; // a menu command under the pointer or with the focus
     Rgb highlightText;
-    Rgb field;         // a box's title and text area, the 逆引き field
+    Rgb field; // a box's title and text area, the 逆引き field
     Rgb fieldText;
-    Rgb shadow;        // the sunken edges: the outer dark and light sides
+    Rgb shadow; // the sunken edges: the outer dark and light sides
     Rgb light;
-    Rgb darkShadow;    // and the inner ones
+    Rgb darkShadow; // and the inner ones
     Rgb midLight;
-    Rgb frame;         // the line around the form and around a box
+    Rgb frame; // the line around the form and around a box
 };
 
 inline constexpr PagePalette LightPage{
@@ -100,9 +103,9 @@ inline constexpr PagePalette LightPage{
     { 255, 255, 255 }, { 64, 64, 64 },    { 223, 223, 223 }, { 160, 160, 160 },
 };
 inline constexpr PagePalette DarkPage{
-    { 18, 18, 18 },    { 45, 45, 45 },    { 240, 240, 240 }, { 0, 120, 215 },
-    { 255, 255, 255 }, { 30, 30, 30 },    { 240, 240, 240 }, { 20, 20, 20 },
-    { 110, 110, 110 }, { 0, 0, 0 },       { 80, 80, 80 },    { 100, 100, 100 },
+    { 18, 18, 18 },    { 45, 45, 45 }, { 240, 240, 240 }, { 0, 120, 215 },
+    { 255, 255, 255 }, { 30, 30, 30 }, { 240, 240, 240 }, { 20, 20, 20 },
+    { 110, 110, 110 }, { 0, 0, 0 },    { 80, 80, 80 },    { 100, 100, 100 },
 };
 
 } // namespace makimakin::layout

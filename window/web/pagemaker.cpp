@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -293,6 +294,11 @@ std::map<std::string, Value, std::less<>> Values()
             true } },
         { "DRAWING", { VectorDrawing() + MarkFaces(), true } },
         { "MARK_COLOURS", { MarkColours(), true } },
+        { "DRAWING_WIDTH", { std::to_string(drawing::Width) } },
+        { "DRAWING_HEIGHT", { std::to_string(drawing::Height) } },
+        { "MENU_HEIGHT", { std::to_string(Pixels(layout::PageMenuBarHeight)) } },
+        // Narrower than the form: the screen's width decides the form's scale.
+        { "NARROW_SCREEN", { std::to_string(Pixels(layout::ClientWidth) - 1) + "px" } },
         { "REVERSE_CAPTION", { std::string(texts::ReverseCaption) } },
         { "REVERSE_DESCRIPTION", { std::string(texts::ReverseDescription) } },
         { "REVERSE_HINT", { std::string(texts::ReverseHint) } },
@@ -358,12 +364,141 @@ int Fail(const std::string &message)
     return EXIT_FAILURE;
 }
 
+// The numbers the page's tests compare it with, as JSON: every twips value of the layout,
+// the page's palettes, and the drawing's shapes and colours in its pixels.
+std::string Numbers()
+{
+    std::ostringstream out;
+    const auto rgb = [&out](layout::Rgb colour) {
+        out << '[' << colour.red << ", " << colour.green << ", " << colour.blue << ']';
+    };
+    const auto rect = [&out](int left, int top, int width, int height) {
+        out << R"({ "left": )" << left << R"(, "top": )" << top << R"(, "width": )" << width
+            << R"(, "height": )" << height << " }";
+    };
+    const auto key = [&out](std::string_view name, bool first = false) {
+        out << (first ? "" : ",") << "\n  \"" << name << "\": ";
+    };
+
+    out << R"({"twips": {)";
+    bool first = true;
+    for (const auto &[name, value] : std::initializer_list<std::pair<std::string_view, int>>{
+                 { "TwipsPerInch", layout::TwipsPerInch },
+                 { "TwipsPerPixel", layout::TwipsPerPixel },
+                 { "ClientWidth", layout::ClientWidth },
+                 { "ClientHeight", layout::ClientHeight },
+                 { "PageMenuBarHeight", layout::PageMenuBarHeight },
+                 { "ReverseBoxWidth", layout::ReverseBoxWidth },
+                 { "ReverseBoxHeight", layout::ReverseBoxHeight } }) {
+        key(name, std::exchange(first, false));
+        out << value;
+    }
+    for (const auto &[name, r] :
+         std::initializer_list<std::pair<std::string_view, layout::TwipsRect>>{
+                 { "Label2", layout::Label2 },
+                 { "Picture1", layout::Picture1 },
+                 { "Label1", layout::Label1 },
+                 { "Combo1", layout::Combo1 },
+                 { "Combo2", layout::Combo2 },
+                 { "Combo3", layout::Combo3 },
+                 { "Command1", layout::Command1 },
+                 { "ReverseHint", layout::ReverseHint },
+                 { "ReverseField", layout::ReverseField },
+                 { "ReverseOk", layout::ReverseOk },
+                 { "ReverseCancel", layout::ReverseCancel } }) {
+        key(name);
+        rect(r.left, r.top, r.width, r.height);
+    }
+    for (const auto &[name, l] :
+         std::initializer_list<std::pair<std::string_view, layout::TwipsLine>>{
+                 { "Line1", layout::Line1 },
+                 { "Line2", layout::Line2 },
+                 { "Line3", layout::Line3 } }) {
+        key(name);
+        out << R"({ "x1": )" << l.x1 << R"(, "y1": )" << l.y1 << R"(, "x2": )" << l.x2
+            << R"(, "y2": )" << l.y2 << " }";
+    }
+
+    out << "},\n\"palettes\": {";
+    for (const auto &[name, palette] :
+         std::initializer_list<std::pair<std::string_view, const layout::PagePalette *>>{
+                 { "LightPage", &layout::LightPage }, { "DarkPage", &layout::DarkPage } }) {
+        key(name, name == "LightPage");
+        out << '{';
+        for (const auto &[field, colour] :
+             std::initializer_list<std::pair<std::string_view, layout::Rgb>>{
+                     { "page", palette->page },
+                     { "face", palette->face },
+                     { "text", palette->text },
+                     { "highlight", palette->highlight },
+                     { "highlightText", palette->highlightText },
+                     { "field", palette->field },
+                     { "fieldText", palette->fieldText },
+                     { "shadow", palette->shadow },
+                     { "light", palette->light },
+                     { "darkShadow", palette->darkShadow },
+                     { "midLight", palette->midLight },
+                     { "frame", palette->frame } }) {
+            out << (field == "page" ? " \"" : ", \"") << field << "\": ";
+            rgb(colour);
+        }
+        out << " }";
+    }
+
+    const auto pixels = [&rect](drawing::PixelRect r) { rect(r.left, r.top, r.width, r.height); };
+    out << "},\n\"drawing\": {";
+    key("width", true);
+    out << drawing::Width;
+    key("height");
+    out << drawing::Height;
+    key("body");
+    pixels(drawing::Body);
+    key("cornerRadius");
+    out << drawing::BodyCornerRadius;
+    key("bodyOutlineWidth");
+    out << drawing::BodyOutlineWidth;
+    const auto array = [&out](std::size_t count, const auto &each) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out << (i == 0 ? "[" : ", ");
+            each(i);
+        }
+        out << ']';
+    };
+    key("marks");
+    array(drawing::Marks.size(), [&pixels](std::size_t i) { pixels(drawing::Marks.at(i)); });
+    key("faces");
+    array(drawing::Marks.size(), [&pixels](std::size_t i) { pixels(drawing::MarkFace(i)); });
+    for (const auto &[name, colour] :
+         std::initializer_list<std::pair<std::string_view, layout::Rgb>>{
+                 { "background", drawing::Background },
+                 { "bodyFill", drawing::BodyFill },
+                 { "outline", drawing::Outline },
+                 { "blankMark", drawing::BlankMark } }) {
+        key(name);
+        rgb(colour);
+    }
+    key("markColours");
+    array(drawing::MarkColours.size(), [&rgb](std::size_t i) { rgb(drawing::MarkColours.at(i)); });
+    out << "\n}}\n";
+    return out.str();
+}
+
+int Written(const char *path, const std::string &text)
+{
+    std::ofstream file(path, std::ios::binary);
+    if (!file.write(text.data(), std::streamsize(text.size())) || !file.flush())
+        return Fail(std::string("cannot write ") + path);
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (argc == 3 && std::string_view(argv[1]) == "numbers")
+        return Written(argv[2], Numbers());
     if (argc < 4)
-        return Fail("usage: html|css|js|json TEMPLATE OUT [NAME=VALUE...]");
+        return Fail("usage: html|css|js|json TEMPLATE OUT [NAME=VALUE...] | numbers OUT");
     const std::string_view mode = argv[1];
     Kind kind = Kind::Html;
     if (mode == "css")
@@ -421,8 +556,5 @@ int main(int argc, char *argv[])
     else if (kind == Kind::Js)
         out = Compacted(out, kind);
 
-    std::ofstream file(argv[3], std::ios::binary);
-    if (!file.write(out.data(), std::streamsize(out.size())) || !file.flush())
-        return Fail(std::string("cannot write ") + argv[3]);
-    return EXIT_SUCCESS;
+    return Written(argv[3], out);
 }

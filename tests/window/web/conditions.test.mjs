@@ -5,8 +5,8 @@
 // the boxes at the form's scale within the screen.
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
-import { calculate, colourAt, contrast, layoutTwips, serve, site, source, waitFor }
+import { mkdirSync } from 'node:fs';
+import { calculate, colourAt, contrast, layoutTwips, pagePalette, serve, site, waitFor }
   from './site.mjs';
 import { engine, lacks, launch } from './engines.mjs';
 
@@ -15,17 +15,8 @@ mkdirSync(screens, { recursive: true });
 const twips = layoutTwips();
 const clientWidth = twips.ClientWidth / twips.TwipsPerPixel;
 
-// The page's two palettes, as the layout header holds them: { face: [r, g, b], ... }.
-function palette(name) {
-  const header = readFileSync(`${source}/window/layout.h`, 'utf8');
-  const fields = [...header.match(/struct PagePalette\s*\{([^}]*)\}/)[1]
-    .matchAll(/Rgb (\w+);/g)].map(([, field]) => field);
-  const values = [...header.match(new RegExp(`PagePalette ${name}\\{([^;]*)\\};`))[1]
-    .matchAll(/\{ *(\d+), *(\d+), *(\d+) *\}/g)].map((match) => match.slice(1).map(Number));
-  return Object.fromEntries(fields.map((field, i) => [field, values[i]]));
-}
-const light = palette('LightPage');
-const dark = palette('DarkPage');
+const light = pagePalette('LightPage');
+const dark = pagePalette('DarkPage');
 
 // The text spacing of WCAG 1.4.12, as a user's style sheet sets it.
 const textSpacing = '* { line-height: 1.5 !important; letter-spacing: 0.12em !important; '

@@ -66,51 +66,21 @@ export async function serve(folder, { port = 0, answer } = {}) {
   };
 }
 
-// The twips of the layout header, by name: rectangles as { left, top, width, height },
-// lines as { x1, y1, x2, y2 }, single numbers as they are.
-export function layoutTwips() {
-  const header = readFileSync(`${source}/window/layout.h`, 'utf8');
-  const values = {};
-  for (const [, kind, name, numbers] of header.matchAll(
-    /inline constexpr (TwipsRect|TwipsLine|int) (\w+)\s*(?:\{([^}]*)\}|=\s*(\d+))/g)) {
-    const list = (numbers ?? '').split(',').map(Number);
-    if (kind === 'TwipsRect')
-      values[name] = { left: list[0], top: list[1], width: list[2], height: list[3] };
-    else if (kind === 'TwipsLine')
-      values[name] = { x1: list[0], y1: list[1], x2: list[2], y2: list[3] };
-  }
-  for (const [, name, number] of header.matchAll(/inline constexpr int (\w+) = (\d+);/g))
-    values[name] = Number(number);
-  return values;
-}
+// The numbers of the shared headers, as the page maker writes them beside the site.
+const numbers = JSON.parse(readFileSync(process.env.MAKIMAKIN_WEB_NUMBERS
+  || `${site}/../numbers.json`, 'utf8'));
 
-// The drawing as the shared drawing header describes it, in the drawing's pixels: the body,
-// the marks and their faces as { left, top, width, height }, the body's corner radius, and
-// the colours as [red, green, blue], the marks' in the order of the colour table.
-export function drawingShapes() {
-  const header = readFileSync(`${source}/window/drawing.h`, 'utf8');
-  const block = (name) => header.match(new RegExp(`\\b${name}\\{ \\{([^;]*)\\} \\};`))[1];
-  const numbers = (text) => [...text.matchAll(/\{([^{}]*)\}/g)]
-    .map(([, list]) => list.split(',').map(Number));
-  const asRect = ([left, top, width, height]) => ({ left, top, width, height });
-  const single = (name) => Number(header.match(new RegExp(`\\b${name} = ([\\d.]+);`))[1]);
-  const value = (name) => numbers(header.match(new RegExp(`\\b${name}\\{[^}]*\\}`))[0])[0];
-  const outline = single('MarkOutlineWidth');
-  const marks = numbers(block('Marks')).map(asRect);
-  return {
-    body: asRect(value('Body')),
-    cornerRadius: single('BodyCornerRadius'),
-    bodyOutlineWidth: single('BodyOutlineWidth'),
-    marks,
-    faces: marks.map((mark) => ({ left: mark.left + outline, top: mark.top + outline,
-      width: mark.width - 2 * outline, height: mark.height - 2 * outline })),
-    background: value('Background'),
-    bodyFill: value('BodyFill'),
-    outline: value('Outline'),
-    blankMark: value('BlankMark'),
-    markColours: numbers(block('MarkColours')),
-  };
-}
+// The twips of the layout, by name: rectangles as { left, top, width, height }, lines as
+// { x1, y1, x2, y2 }, single numbers as they are.
+export const layoutTwips = () => numbers.twips;
+
+// The page's palettes by name (LightPage, DarkPage): { face: [r, g, b], ... }.
+export const pagePalette = (name) => numbers.palettes[name];
+
+// The drawing in its own pixels: the body, the marks and their faces as { left, top, width,
+// height }, the body's corner radius, and the colours as [red, green, blue], the marks' in
+// the order of the colour table.
+export const drawingShapes = () => numbers.drawing;
 
 // The pixels of a PNG as { width, height, rgb(x, y) }: 8 bits a sample, not interlaced, as
 // browsers' screenshots and the drawing's bitmap are.
