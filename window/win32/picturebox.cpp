@@ -98,7 +98,8 @@ void PictureBox::SetMarkColours(HWND picture, const std::array<layout::Rgb, 3> &
         if (now.red == wanted.red && now.green == wanted.green && now.blue == wanted.blue)
             continue;
         self->markColours_.at(i) = wanted;
-        self->ForgetRendering();
+        if (self->rendered_)
+            self->rendered_->FillFace(i, wanted);
         // Only the mark is drawn again, over what is there: no flicker of the rest.
         const RECT mark = DeviceRect(drawing::Marks.at(i), self->dpi_);
         InvalidateRect(picture, &mark, FALSE);
@@ -107,9 +108,7 @@ void PictureBox::SetMarkColours(HWND picture, const std::array<layout::Rgb, 3> &
 
 void PictureBox::ForgetRendering()
 {
-    if (rendered_ != nullptr)
-        DeleteObject(rendered_);
-    rendered_ = nullptr;
+    rendered_.reset();
 }
 
 void PictureBox::Paint(HWND window)
@@ -157,13 +156,15 @@ bool PictureBox::PaintShapes(HWND window, HDC dc)
         && (renderedSize_.cx != client.right || renderedSize_.cy != client.bottom))
         ForgetRendering();
     if (rendered_ == nullptr) {
-        rendered_ = RenderDrawing(DrawingScale(dpi_), client.right, client.bottom, markColours_);
+        rendered_ = ScaledDrawing::Render(DrawingScale(dpi_), client.right, client.bottom);
         renderedSize_ = { client.right, client.bottom };
+        for (std::size_t i = 0; rendered_ != nullptr && i < markColours_.size(); ++i)
+            rendered_->FillFace(i, markColours_.at(i));
     }
     if (rendered_ == nullptr)
         return false;
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, rendered_);
+    HGDIOBJ old = SelectObject(memory, rendered_->bitmap());
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);

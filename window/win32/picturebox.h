@@ -1,11 +1,13 @@
 #pragma once
 
 #include "window/layout.h"
+#include "window/win32/vectordrawing.h"
 #include "window/xpm.h"
 
 #include <windows.h>
 
 #include <array>
+#include <memory>
 
 namespace makimakin::win32 {
 
@@ -35,9 +37,9 @@ private:
     const Pixels *drawing_ = nullptr;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::array<layout::Rgb, 3> markColours_;
-    // The drawing from its shapes as last drawn, at the DPI, colours and size it was drawn
-    // for; drawn again when one of them changes.
-    HBITMAP rendered_ = nullptr;
+    // The drawing from its shapes as last drawn, at the DPI and size it was drawn for; drawn
+    // again when one of them changes, its marks' faces filled anew when their colours do.
+    std::unique_ptr<ScaledDrawing> rendered_;
     SIZE renderedSize_{};
 };
 

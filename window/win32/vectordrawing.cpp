@@ -7,7 +7,9 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -107,25 +109,23 @@ private:
     Gdiplus::GpStatus status_ = Gdiplus::Ok;
 };
 
-void DrawShapes(Painter &painter, const std::array<layout::Rgb, 3> &markColours)
+// The drawing's shapes but the marks' faces, which stay in the marks' outline colour.
+void DrawShapes(Painter &painter)
 {
     using namespace drawing;
     painter.FillRoundedRect(Body, BodyCornerRadius, Outline);
     const PixelRect inside{ Body.left + BodyOutlineWidth, Body.top + BodyOutlineWidth,
                             Body.width - 2 * BodyOutlineWidth, Body.height - 2 * BodyOutlineWidth };
     painter.FillRoundedRect(inside, BodyCornerRadius - BodyOutlineWidth, BodyFill);
-    for (std::size_t i = 0; i < Marks.size(); ++i) {
-        painter.FillRect(Marks.at(i), Outline);
-        painter.FillRect(MarkFace(i), markColours.at(i));
-    }
+    for (const PixelRect &mark : Marks)
+        painter.FillRect(mark, Outline);
     for (const PixelRect &lead : Leads)
         painter.FillRect(lead, Outline);
 }
 
 // The drawing at `Samples` times the size, as 0xAARRGGBB rows top to bottom; empty when GDI+
 // fails.
-std::vector<std::uint32_t> DrawSamples(double scale, int width, int height,
-                                       const std::array<layout::Rgb, 3> &markColours)
+std::vector<std::uint32_t> DrawSamples(double scale, int width, int height)
 {
     Gdiplus::GpBitmap *created = nullptr;
     if (gp::GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &created)
@@ -145,7 +145,7 @@ std::vector<std::uint32_t> DrawSamples(double scale, int width, int height,
         const auto factor = static_cast<float>(scale * Samples);
         painter.Check(
                 gp::GdipScaleWorldTransform(graphics, factor, factor, Gdiplus::MatrixOrderPrepend));
-        DrawShapes(painter, markColours);
+        DrawShapes(painter);
         if (!painter.ok())
             return {};
     }
@@ -189,13 +189,12 @@ std::uint32_t Average(const std::vector<std::uint32_t> &samples, int sampleWidth
 
 } // namespace
 
-HBITMAP RenderDrawing(double scale, int width, int height,
-                      const std::array<layout::Rgb, 3> &markColours)
+std::unique_ptr<ScaledDrawing> ScaledDrawing::Render(double scale, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return nullptr;
     const std::vector<std::uint32_t> samples
-            = DrawSamples(scale, width * Samples, height * Samples, markColours);
+            = DrawSamples(scale, width * Samples, height * Samples);
     if (samples.empty())
         return nullptr;
     BITMAPINFO info{};
@@ -206,16 +205,65 @@ HBITMAP RenderDrawing(double scale, int width, int height,
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void *bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap == nullptr)
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section == nullptr)
         return nullptr;
-    auto *pixels = static_cast<std::uint32_t *>(bits);
+    std::unique_ptr<ScaledDrawing> drawing(new ScaledDrawing);
+    drawing->bitmap_ = section;
+    drawing->pixels_ = static_cast<std::uint32_t *>(bits);
+    drawing->width_ = width;
+    drawing->height_ = height;
+    drawing->scale_ = scale;
+    drawing->drawn_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            pixels[static_cast<std::ptrdiff_t>(y) * width + x]
+            drawing->drawn_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)
+                            + static_cast<std::size_t>(x)]
                     = Average(samples, width * Samples, x, y);
     }
-    return bitmap;
+    std::memcpy(drawing->pixels_, drawing->drawn_.data(),
+                drawing->drawn_.size() * sizeof(std::uint32_t));
+    return drawing;
+}
+
+ScaledDrawing::~ScaledDrawing()
+{
+    DeleteObject(bitmap_);
+}
+
+void ScaledDrawing::FillFace(std::size_t mark, const layout::Rgb &colour)
+{
+    const drawing::PixelRect face = drawing::MarkFace(mark);
+    // The face's edges in device pixels, and how much of the device pixel at `at` lies
+    // between them.
+    const double left = face.left * scale_;
+    const double right = face.right() * scale_;
+    const double top = face.top * scale_;
+    const double bottom = face.bottom() * scale_;
+    const auto covered = [](int at, double from, double to) {
+        return std::max(0.0, std::min<double>(at + 1, to) - std::max<double>(at, from));
+    };
+    const std::array<unsigned, 3> wanted{ static_cast<unsigned>(colour.blue),
+                                          static_cast<unsigned>(colour.green),
+                                          static_cast<unsigned>(colour.red) };
+    for (int y = std::max(0, static_cast<int>(top)); y < std::min<double>(height_, bottom); ++y) {
+        const double rowShare = covered(y, top, bottom);
+        for (int x = std::max(0, static_cast<int>(left)); x < std::min<double>(width_, right);
+             ++x) {
+            const double share = rowShare * covered(x, left, right);
+            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
+                    + static_cast<std::size_t>(x);
+            const std::uint32_t under = drawn_[at];
+            std::uint32_t pixel = under & 0xFF000000U;
+            for (std::size_t channel = 0; channel < wanted.size(); ++channel) {
+                const double below = under >> (8U * channel) & 0xFFU;
+                const auto mixed = static_cast<std::uint32_t>(
+                        std::lround(below + (wanted.at(channel) - below) * share));
+                pixel |= mixed << (8U * channel);
+            }
+            pixels_[at] = pixel;
+        }
+    }
 }
 
 GdiplusLifetime::GdiplusLifetime()
