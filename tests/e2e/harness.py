@@ -6,6 +6,7 @@ Everything started here is stopped by process group when the desktop closes, als
 test fails or the run is interrupted. Every wait is bounded.
 """
 
+import json
 import os
 import select
 import shutil
@@ -18,6 +19,13 @@ import time
 BINARY = os.environ.get("MAKIMAKIN_BINARY", "")
 ARTIFACTS = os.environ.get("MAKIMAKIN_E2E_ARTIFACTS", tempfile.gettempdir())
 SCREEN = (1280, 1024)
+
+
+def shared_numbers():
+    """The numbers of the shared headers (the layout's twips, the page's palettes, the drawing
+    in its pixels), as the build writes them for the tests."""
+    with open(os.environ["MAKIMAKIN_NUMBERS"], encoding="utf-8") as numbers:
+        return json.load(numbers)
 
 
 def log(message):

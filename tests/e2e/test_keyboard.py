@@ -1,25 +1,20 @@
 """The whole task from the keyboard alone, with what a screen reader hears of it."""
 
-import os
-import re
 import subprocess
 
 from e2ecase import DesktopTestCase, main
-from harness import log, wait_until
+from harness import log, shared_numbers, wait_until
 from program import EventRecorder, Program, descendants, extents, labelled_by, states
 from test_window import drawing_origin
 
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-
-
 def drawing_shapes():
-    """The marks' faces and colours as the shared description of the drawing holds them."""
-    with open(os.path.join(SOURCE, "window", "drawing.h"), encoding="utf-8") as header:
-        text = header.read()
-    colours = {name: tuple(map(int, rgb)) for *rgb, name in
-               re.findall(r"\{ (\d+), (\d+), (\d+) \}, // (\S+)", text)}
-    marks = [tuple(map(int, m)) for m in
-             re.findall(r"\{ (\d+), (\d+), (\d+), (\d+) \},", text.split("Marks{")[1])[:3]]
+    """The marks' colours by name ("" for a mark whose list has nothing chosen), and their
+    outlines as (left, top, width, height)."""
+    drawing = shared_numbers()["drawing"]
+    colours = {name: tuple(rgb) for name, rgb in zip(drawing["colourNames"],
+                                                      drawing["markColours"])}
+    colours[""] = tuple(drawing["blankMark"])
+    marks = [(m["left"], m["top"], m["width"], m["height"]) for m in drawing["marks"]]
     return colours, marks
 
 
@@ -75,7 +70,7 @@ class TestKeyboard(DesktopTestCase):
         colours, _ = drawing_shapes()
         program = self.start()
         combos = program.lists()
-        self.check("the marks before a choice", self.mark_colours(program), [colours["白"]] * 3)
+        self.check("the marks before a choice", self.mark_colours(program), [colours[""]] * 3)
         program.calculate_by_keys((4, 7, 10))
         self.check("result of 黄 紫 金", program.result_text(), "4.7μＨです。")
         self.check("the marks after 黄 紫 金", self.mark_colours(program),

@@ -19,7 +19,7 @@ import unittest
 
 import pyatspi
 
-from harness import Desktop, log, stop_process_groups, wait_until
+from harness import Desktop, log, shared_numbers, stop_process_groups, wait_until
 from program import Screenshot, extents
 from screenreader import ScreenReader
 from test_orca import COLOURS
@@ -27,14 +27,11 @@ from test_orca import COLOURS
 SITE = os.environ.get("MAKIMAKIN_WEB_SITE", "")
 CHROMIUM = os.environ.get("MAKIMAKIN_CHROMIUM", "/usr/lib/chromium/chromium")
 TITLE = "まきまきん"
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def dark_page_colour():
-    """The dark palette's page colour, as the layout header holds it."""
-    with open(os.path.join(SOURCE, "window", "layout.h"), encoding="utf-8") as header:
-        palette = re.search(r"PagePalette DarkPage\{\s*\{ *(\d+), *(\d+), *(\d+)", header.read())
-    return tuple(int(value) for value in palette.groups())
+    """The dark palette's page colour, as the layout holds it."""
+    return tuple(shared_numbers()["palettes"]["DarkPage"]["page"])
 
 
 DARK_PAGE = dark_page_colour()

@@ -1,25 +1,20 @@
 """The same program at twice the scale and in other locales."""
 
-import os
-import re
-
 from e2ecase import DesktopTestCase, main
-from harness import log
+from harness import log, shared_numbers
 from program import extents, descendants, states
 from test_window import BLACK, GREY, LINES, WHITE, drawing_origin
 
 PALETTE = {GREY, BLACK, (128, 128, 128), WHITE}
-SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def body_corners():
     """The squares of drawing pixels that the body's rounded corners take, as (left, top,
     size), from the shared description of the drawing."""
-    with open(os.path.join(SOURCE, "window", "drawing.h"), encoding="utf-8") as header:
-        text = header.read()
-    left, top, width, height = map(int, re.search(
-        r"PixelRect Body\{ (\d+), (\d+), (\d+), (\d+) \}", text).groups())
-    size = int(float(re.search(r"BodyCornerRadius = ([\d.]+);", text).group(1)) + 0.999)
+    drawing = shared_numbers()["drawing"]
+    body = drawing["body"]
+    left, top, width, height = body["left"], body["top"], body["width"], body["height"]
+    size = int(float(drawing["cornerRadius"]) + 0.999)
     return [(x, y, size) for x in (left, left + width - size) for y in (top, top + height - size)]
 
 

@@ -364,8 +364,9 @@ int Fail(const std::string &message)
     return EXIT_FAILURE;
 }
 
-// The numbers the page's tests compare it with, as JSON: every twips value of the layout,
-// the page's palettes, and the drawing's shapes and colours in its pixels.
+// The numbers the tests compare every front end with, as JSON: every twips value of the
+// layout, the page's palettes, and the drawing's shapes and colours in its pixels, the marks'
+// colours in the order of the colour table, whose names come with them.
 std::string Numbers()
 {
     std::ostringstream out;
@@ -477,6 +478,9 @@ std::string Numbers()
         key(name);
         rgb(colour);
     }
+    key("colourNames");
+    array(ColourTable.size(),
+          [&out](std::size_t i) { out << '"' << ColourTable.at(i).name << '"'; });
     key("markColours");
     array(drawing::MarkColours.size(), [&rgb](std::size_t i) { rgb(drawing::MarkColours.at(i)); });
     out << "\n}}\n";

@@ -67,7 +67,7 @@ export async function serve(folder, { port = 0, answer } = {}) {
 }
 
 // The numbers of the shared headers, as the page maker writes them beside the site.
-const numbers = JSON.parse(readFileSync(process.env.MAKIMAKIN_WEB_NUMBERS
+const numbers = JSON.parse(readFileSync(process.env.MAKIMAKIN_NUMBERS
   || `${site}/../numbers.json`, 'utf8'));
 
 // The twips of the layout, by name: rectangles as { left, top, width, height }, lines as

@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 
 import wineprefix  # noqa: E402
-from harness import ARTIFACTS, Desktop, log, wait_until  # noqa: E402
+from harness import ARTIFACTS, Desktop, log, shared_numbers, wait_until  # noqa: E402
 from program import Screenshot, save_failure_screenshot  # noqa: E402
 
 EXE = os.environ.get("MAKIMAKIN_WINDOWS_EXE", "")
@@ -32,11 +32,12 @@ REVERSE_HINT, REVERSE_FIELD_NAME, REVERSE_FIELD = range(112, 115)
 IDOK, IDCANCEL = 1, 2
 
 # The marks' faces inside their outlines, in drawing pixels (left, top, width, height), and
-# the colours they show, as window/drawing.h gives them.
-FACES = [(35, 56, 13, 7), (62, 56, 11, 7), (84, 65, 6, 13)]
+# the colours they show by name, as the shared description of the drawing gives them.
+_DRAWING = shared_numbers()["drawing"]
+FACES = [(f["left"], f["top"], f["width"], f["height"]) for f in _DRAWING["faces"]]
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
-MARK_COLOURS = {"赤": (224, 0, 0), "黄": (255, 232, 0), "紫": (144, 48, 208),
-                "金": (200, 160, 48)}
+MARK_COLOURS = {name: tuple(rgb) for name, rgb in zip(_DRAWING["colourNames"],
+                                                       _DRAWING["markColours"])}
 DPI_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
 
 
