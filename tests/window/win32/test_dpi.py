@@ -5,12 +5,16 @@ marks, and the 逆引き box is laid out at that DPI."""
 from winecase import (COMBO1, COMBO2, COMBO3, COMMAND1, IDCANCEL, IDOK, LABEL1, LABEL2,
                       MARK_COLOURS, PICTURE1, REVERSE_FIELD, REVERSE_HINT, WHITE, WineTestCase,
                       main, mark_colours)
-from harness import log, wait_until  # after winecase, which finds it
+from harness import log, shared_numbers, wait_until  # after winecase, which finds it
 
 COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
-BACKGROUND, BODY, BLACK = (192, 192, 192), (128, 128, 128), (0, 0, 0)
-# The body's four corners, 7 drawing pixels square (window/drawing.h: Body, BodyCornerRadius).
-CORNERS = [(21, 53), (86, 53), (21, 96), (86, 96)]
+_DRAWING = shared_numbers()["drawing"]
+BACKGROUND, BODY, BLACK = (tuple(_DRAWING["background"]), tuple(_DRAWING["bodyFill"]),
+                           tuple(_DRAWING["outline"]))
+# The top-left drawing pixels of the squares the body's four rounded corners take.
+_BODY, _CORNER = _DRAWING["body"], int(float(_DRAWING["cornerRadius"]))
+CORNERS = [(x, y) for y in (_BODY["top"], _BODY["top"] + _BODY["height"] - _CORNER)
+           for x in (_BODY["left"], _BODY["left"] + _BODY["width"] - _CORNER)]
 
 
 class TestDpi(WineTestCase):
