@@ -7,6 +7,8 @@
 #include "window/reverselookup.h"
 #include "window/texts.h"
 #include "window/win32/controlids.h"
+#include "window/win32/controls.h"
+#include "window/win32/dpi.h"
 #include "window/win32/picturebox.h"
 #include "window/win32/resources.h"
 #include "window/win32/reversebox.h"
@@ -16,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,118 +30,6 @@ namespace {
 // Resizable, with system menu and minimise box but no maximise box.
 constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME
         | WS_CLIPCHILDREN;
-
-int ToPixels(int twips, int dpi)
-{
-    return MulDiv(twips, dpi, layout::TwipsPerInch);
-}
-
-// The DPI functions of Windows 10; older systems have one DPI for the whole desktop.
-template<typename Function> Function User32Function(const char *name)
-{
-    const FARPROC address = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-}
-
-int SystemDpi()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-int WindowDpi(HWND window)
-{
-    using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
-    static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-    if (getDpiForWindow != nullptr) {
-        const UINT dpi = getDpiForWindow(window);
-        if (dpi > 0)
-            return static_cast<int>(dpi);
-    }
-    return SystemDpi();
-}
-
-HFONT GothicFont(double points, int weight, int dpi)
-{
-    LOGFONTW font{};
-    font.lfHeight = -MulDiv(static_cast<int>(std::lround(points * 100)), dpi, 72 * 100);
-    font.lfWeight = weight;
-    font.lfCharSet = layout::JapaneseCharset;
-    font.lfQuality = DEFAULT_QUALITY;
-    const std::wstring family = Wide(layout::GothicFamily);
-    family.copy(font.lfFaceName, LF_FACESIZE - 1);
-    return CreateFontIndirectW(&font);
-}
-
-// The system's dialog font (MS UI Gothic 9 pt on a Japanese Windows), at the window's DPI.
-HFONT DialogFont(int dpi)
-{
-    LOGFONTW font{};
-    GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = MulDiv(font.lfHeight, dpi, SystemDpi());
-    font.lfWidth = 0;
-    return CreateFontIndirectW(&font);
-}
-
-HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWORD style,
-           DWORD exStyle, int id)
-{
-    return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                           nullptr);
-}
-
-template<std::size_t N>
-HWND ColourList(HWND parent, int id, const std::array<std::string_view, N> &names)
-{
-    HWND combo = Child(parent, WC_COMBOBOXW, L"",
-                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
-    for (const std::string_view name : names)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
-    return combo;
-}
-
-void Place(HWND control, const layout::TwipsRect &rect, int dpi)
-{
-    SetWindowPos(control, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
-                 ToPixels(rect.width, dpi), ToPixels(rect.height, dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// A list's height in the layout is its closed height; the window's own height also holds
-// the dropped-down list, which shows every entry.
-void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi)
-{
-    const int closed = ToPixels(rect.height, dpi);
-    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    const auto entry = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
-    SetWindowPos(combo, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
-                 ToPixels(rect.width, dpi), closed + count * entry + 2,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    // The closed height follows the selection field's height: correct it by what is missing,
-    // measured, as the frame around the field differs between systems and styles (and Wine
-    // reports the field two pixels taller than it was set).
-    auto field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        RECT now;
-        GetWindowRect(combo, &now);
-        const int missing = closed - (now.bottom - now.top);
-        if (missing == 0 || field + missing <= 0)
-            break;
-        field += missing;
-        SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
-    }
-}
-
-std::string WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), int(text.size()))));
-    return Utf8(text);
-}
 
 std::string LocaleText(LCTYPE type, const char *fallback)
 {

@@ -1,6 +1,7 @@
 #include "window/win32/picturebox.h"
 
 #include "window/drawing.h"
+#include "window/win32/dpi.h"
 #include "window/win32/vectordrawing.h"
 
 #include <array>
@@ -20,8 +21,7 @@ COLORREF ColourRef(const layout::Rgb &colour)
 // the drawing is scaled, so the line still meets the mark.
 POINT StartPoint(const layout::TwipsLine &line, int dpi)
 {
-    return { MulDiv(line.x1, dpi, layout::TwipsPerInch),
-             MulDiv(line.y1, dpi, layout::TwipsPerInch) };
+    return { ToPixels(line.x1, dpi), ToPixels(line.y1, dpi) };
 }
 
 int PixelCentre(int twips, int dpi)

@@ -3,6 +3,8 @@
 #include "window/layout.h"
 #include "window/texts.h"
 #include "window/win32/controlids.h"
+#include "window/win32/controls.h"
+#include "window/win32/dpi.h"
 #include "window/win32/unicode.h"
 
 #include <commctrl.h>
@@ -20,20 +22,11 @@ struct BoxState
     std::string typed;
 };
 
-int ToPixels(int twips, int dpi)
-{
-    return MulDiv(twips, dpi, layout::TwipsPerInch);
-}
-
 HWND BoxChild(HWND box, const BoxState &state, const wchar_t *className, const std::wstring &text,
               DWORD style, DWORD exStyle, int id, const layout::TwipsRect &rect)
 {
-    HWND control = CreateWindowExW(
-            exStyle, className, text.c_str(), WS_CHILD | style, ToPixels(rect.left, state.dpi),
-            ToPixels(rect.top, state.dpi), ToPixels(rect.width, state.dpi),
-            ToPixels(rect.height, state.dpi), box,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(box, GWLP_HINSTANCE)), nullptr);
+    HWND control = Child(box, className, text, style, exStyle, id);
+    Place(control, rect, state.dpi);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     return control;
 }

@@ -1,0 +1,54 @@
+#include "window/win32/controls.h"
+
+#include "window/win32/dpi.h"
+
+namespace makimakin::win32 {
+
+HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWORD style,
+           DWORD exStyle, int id)
+{
+    return CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                           nullptr);
+}
+
+void Place(HWND control, const layout::TwipsRect &rect, int dpi)
+{
+    SetWindowPos(control, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
+                 ToPixels(rect.width, dpi), ToPixels(rect.height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window's own height also holds the dropped-down list, which shows every entry.
+void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi)
+{
+    const int closed = ToPixels(rect.height, dpi);
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    const auto entry = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    SetWindowPos(combo, nullptr, ToPixels(rect.left, dpi), ToPixels(rect.top, dpi),
+                 ToPixels(rect.width, dpi), closed + count * entry + 2,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // The closed height follows the selection field's height: correct it by what is missing,
+    // measured, as the frame around the field differs between systems and styles (and Wine
+    // reports the field two pixels taller than it was set).
+    auto field = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT now;
+        GetWindowRect(combo, &now);
+        const int missing = closed - (now.bottom - now.top);
+        if (missing == 0 || field + missing <= 0)
+            break;
+        field += missing;
+        SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
+    }
+}
+
+std::string WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), int(text.size()))));
+    return Utf8(text);
+}
+
+} // namespace makimakin::win32

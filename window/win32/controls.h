@@ -1,0 +1,41 @@
+#pragma once
+
+#include "window/layout.h"
+#include "window/win32/unicode.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Making and placing the form's controls, and reading them.
+namespace makimakin::win32 {
+
+// A child window of `parent` with the control id `id`, placed later.
+HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWORD style,
+           DWORD exStyle, int id);
+
+// A drop-down list of colour names.
+template<std::size_t N>
+HWND ColourList(HWND parent, int id, const std::array<std::string_view, N> &names)
+{
+    HWND combo = Child(parent, WC_COMBOBOXW, L"",
+                       WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, id);
+    for (const std::string_view name : names)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(name).c_str()));
+    return combo;
+}
+
+// A control at its twips, at `dpi`.
+void Place(HWND control, const layout::TwipsRect &rect, int dpi);
+
+// A drop-down list at its twips: the rectangle's height is its closed height.
+void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi);
+
+std::string WindowText(HWND window);
+
+} // namespace makimakin::win32
