@@ -18,21 +18,45 @@ import tempfile
 import threading
 import unittest
 
-if os.geteuid() == 0:
-    home = tempfile.mkdtemp(prefix="makimakin-ime-")
-    os.chown(home, 65534, 65534)
-    artifacts = os.environ.get("MAKIMAKIN_E2E_ARTIFACTS")
-    if artifacts:
-        os.makedirs(artifacts, exist_ok=True)
-        os.chmod(artifacts, 0o1777)
-    environment = {**os.environ, "HOME": home, "TMPDIR": home,
-                   "XDG_CONFIG_HOME": f"{home}/.config", "XDG_CACHE_HOME": f"{home}/.cache"}
+def run_as_nobody():
+    """Runs this test again as nobody, from a private folder that holds a copy of all it
+    reads (the tests, the program, the page, the shared numbers): the build tree may lie
+    where nobody cannot read."""
+    folder = tempfile.mkdtemp(prefix="makimakin-ime-")
     try:
+        here = os.path.dirname(os.path.abspath(__file__))
+        shutil.copytree(here, os.path.join(folder, "e2e"),
+                        ignore=shutil.ignore_patterns("__pycache__"))
+        environment = {**os.environ, "HOME": folder, "TMPDIR": folder,
+                       "XDG_CONFIG_HOME": f"{folder}/.config", "XDG_CACHE_HOME": f"{folder}/.cache"}
+        for name, copy in (("MAKIMAKIN_BINARY", "makimakin"), ("MAKIMAKIN_NUMBERS", "numbers.json"),
+                           ("MAKIMAKIN_WEB_SITE", "site")):
+            source = os.environ.get(name, "")
+            if not os.path.exists(source):
+                continue
+            target = os.path.join(folder, copy)
+            (shutil.copytree if os.path.isdir(source) else shutil.copy2)(source, target)
+            environment[name] = target
+        artifacts = os.environ.get("MAKIMAKIN_E2E_ARTIFACTS")
+        if artifacts:
+            os.makedirs(artifacts, exist_ok=True)
+            environment["MAKIMAKIN_E2E_ARTIFACTS"] = os.path.join(folder, "failures")
+        for root, folders, files in os.walk(folder):
+            for name in [root, *(os.path.join(root, f) for f in folders + files)]:
+                os.chown(name, 65534, 65534, follow_symlinks=False)
         code = subprocess.call(["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-                                "--", sys.executable, *sys.argv], env=environment)
+                                "--", sys.executable, os.path.join(folder, "e2e", os.path.basename(
+                                    __file__)), *sys.argv[1:]], env=environment)
+        # Screenshots of failures, back where the other tests keep theirs.
+        if artifacts and os.path.isdir(os.path.join(folder, "failures")):
+            shutil.copytree(os.path.join(folder, "failures"), artifacts, dirs_exist_ok=True)
+        return code
     finally:
-        shutil.rmtree(home, ignore_errors=True)
-    sys.exit(code)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if os.geteuid() == 0:
+    sys.exit(run_as_nobody())
 
 # pylint: disable=wrong-import-position
 import pyatspi  # noqa: E402
