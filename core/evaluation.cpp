@@ -32,6 +32,8 @@ struct Decimal
 
 Decimal ExactDecimal(double value)
 {
+    if (value == 0)
+        return { std::string(1, '0'), 0 };
     int binaryExponent = 0;
     const double fraction = std::frexp(std::fabs(value), &binaryExponent);
     constexpr int MantissaBits = std::numeric_limits<double>::digits;
@@ -72,13 +74,20 @@ Decimal ExactDecimal(double value)
             decimal.digits.append(9 - group.size(), '0');
         decimal.digits += group;
     }
-    if (parts.empty())
-        decimal.digits.push_back('0');
     return decimal;
 }
 
-// The digits rounded to at most this many, to nearest with ties to even as printf rounds;
-// trailing zeros are dropped into the exponent.
+// Trailing zeros moved into the exponent.
+void DropTrailingZeros(Decimal &decimal)
+{
+    while (decimal.digits.size() > 1 && decimal.digits.back() == '0') {
+        decimal.digits.pop_back();
+        ++decimal.exponent;
+    }
+}
+
+// The digits rounded to at most this many, to nearest with ties to even as printf rounds,
+// without trailing zeros.
 Decimal Rounded(Decimal decimal, std::size_t significant)
 {
     std::string &digits = decimal.digits;
@@ -98,10 +107,7 @@ Decimal Rounded(Decimal decimal, std::size_t significant)
                 ++digits[at - 1];
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-        ++decimal.exponent;
-    }
+    DropTrailingZeros(decimal);
     return decimal;
 }
 
@@ -148,14 +154,10 @@ std::string GroupedNumberText(double value, const NumberSeparators &separators)
         return NonFiniteText(value);
 
     const double rounded = std::round(value);
-    // A whole number: its exact digits, less the zeros of a negative exponent.
-    Decimal decimal = ExactDecimal(rounded);
-    std::string digits = decimal.exponent < 0
-            ? decimal.digits.substr(0,
-                                    decimal.digits.size()
-                                            - std::min(decimal.digits.size() - 1,
-                                                       static_cast<std::size_t>(-decimal.exponent)))
-            : decimal.digits + std::string(static_cast<std::size_t>(decimal.exponent), '0');
+    // A whole number: without its trailing zeros its exponent is not negative.
+    Decimal whole = ExactDecimal(rounded);
+    DropTrailingZeros(whole);
+    std::string digits = whole.digits + std::string(static_cast<std::size_t>(whole.exponent), '0');
     if (digits.size() < 3)
         digits.insert(0, 3 - digits.size(), '0');
 

@@ -6,6 +6,8 @@ Everything started here is stopped by process group when the desktop closes, als
 test fails or the run is interrupted. Every wait is bounded.
 """
 
+import functools
+import http.server
 import json
 import os
 import select
@@ -14,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 BINARY = os.environ.get("MAKIMAKIN_BINARY", "")
@@ -168,3 +171,22 @@ class Desktop:
         stop_process_groups(self._processes, grace=5)
         if getattr(self, "_runtime", None):
             shutil.rmtree(self._runtime, ignore_errors=True)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    """The built site over HTTP on a free local port, for the test's lifetime."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()

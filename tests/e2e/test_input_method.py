@@ -8,14 +8,11 @@ mozc_server refuses to run as root: run as root, the test runs itself again as n
 private home, and everything it starts (the display, the buses, IBus, the program) runs so.
 """
 
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 
 def run_as_nobody():
@@ -62,7 +59,7 @@ if os.geteuid() == 0:
 import pyatspi  # noqa: E402
 
 from e2ecase import DesktopTestCase, main  # noqa: E402
-from harness import log, stop_process_groups, wait_until  # noqa: E402
+from harness import Site, log, stop_process_groups, wait_until  # noqa: E402
 from program import centre, descendants, states  # noqa: E402
 
 SITE = os.environ.get("MAKIMAKIN_WEB_SITE", "")
@@ -90,35 +87,36 @@ class TestInputMethod(DesktopTestCase):
         wait_until(engine_set, 30, 0.5, "IBus with Mozc")
         log("IBus runs Mozc")
 
-    def field_text(self, box):
-        field = next(a for a in descendants(box) if a.getRoleName() == "text")
-        return field.queryText().getText(0, -1)
+    def key(self, name):
+        self.desktop.run(["xdotool", "key", "--clearmodifiers", name])
+
+    def type_through_mozc(self, what, box_open, typed):
+        """The walk in a 逆引き box that has the focus in its field: 2.2m in hiragana mode and
+        Escape (the box stays, nothing committed), 2.2m again and Return (the box stays with
+        ２．２ｍ), and Return to look it up. BOX_OPEN and TYPED tell what the box shows."""
+        # Mozc starts in direct input; its hiragana mode is a key away.
+        self.key("Hiragana_Katakana")
+        self.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
+        self.key("Escape")
+        self.check(f"{what}, Escape in a composition: the box open, nothing committed",
+                   (box_open(), typed()), (True, ""))
+        self.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
+        self.key("Return")
+        wait_until(lambda: typed() == "２．２ｍ", 10, what=f"{what}: the composition confirmed")
+        self.check(f"{what}, the confirming Return: the box open, the field",
+                   (box_open(), typed()), (True, "２．２ｍ"))
+        self.key("Return")
 
     def test_qt(self):
         program = self.start({"QT_IM_MODULE": "ibus", "GSETTINGS_BACKEND": "memory"})
         program.key("alt", "Right", "Return")
         box = program.wait_dialog()
         self.check("Alt, Right, Return opens", box.name, "逆引き")
-        wait_until(lambda: any("focused" in states(a) for a in descendants(box)
-                               if a.getRoleName() == "text"), 10, what="the field's focus")
-        # Mozc starts in direct input; its hiragana mode is a key away.
-        program.key("Hiragana_Katakana")
-
-        program.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
-        program.key("Escape")
-        self.check("Escape in a composition: the box still open",
-                   [d.name for d in program.dialogs()], ["逆引き"])
-        self.check("Escape in a composition: nothing committed", self.field_text(box), "")
-
-        program.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
-        program.key("Return")
-        wait_until(lambda: self.field_text(box) == "２．２ｍ", 10,
-                   what="the composition confirmed")
-        self.check("the confirming Return: the box still open",
-                   [d.name for d in program.dialogs()], ["逆引き"])
-        self.check("the confirming Return: the field", self.field_text(box), "２．２ｍ")
-
-        program.key("Return")
+        field = wait_until(lambda: next((a for a in descendants(box) if a.getRoleName() == "text"
+                                         and "focused" in states(a)), None),
+                           10, what="the field's focus")
+        self.type_through_mozc("Qt", lambda: [d.name for d in program.dialogs()] == ["逆引き"],
+                               lambda: field.queryText().getText(0, -1))
         program.wait_no_dialog()
         wait_until(lambda: program.result_text() == "2.2ｍＨです。", 10, what="the result")
         self.check("the lists", [c.name for c in program.lists()], ["赤", "赤", "赤"])
@@ -134,15 +132,24 @@ class TestInputMethod(DesktopTestCase):
         processes.append(subprocess.Popen(argv, env=env, start_new_session=True,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
-        def find(role, name, *wanted):
+        def accessibles():
             for app in pyatspi.Registry.getDesktop(0):
-                if app is None or app.getRoleName() != "application":
-                    continue
-                for accessible in descendants(app):
-                    if (accessible.getRoleName() == role and name in (accessible.name or "")
-                            and set(wanted) <= states(accessible)):
-                        return accessible
-            return None
+                if app is not None and app.getRoleName() == "application":
+                    yield from descendants(app)
+
+        def find(role, name, *wanted):
+            return next((a for a in accessibles() if a.getRoleName() == role
+                         and name in (a.name or "") and set(wanted) <= states(a)), None)
+
+        def shows(text):
+            for accessible in accessibles():
+                try:
+                    if text in accessible.queryText().getText(0, -1):
+                        return True
+                except NotImplementedError:
+                    pass
+            return False
+
         reverse = wait_until(lambda: find("push button", "逆引き", "enabled", "showing"), 60, 0.5,
                              f"{engine}: the page's 逆引き")
         windows = wait_until(lambda: self.desktop.run(
@@ -151,61 +158,31 @@ class TestInputMethod(DesktopTestCase):
         self.desktop.run(["xdotool", "windowfocus", "--sync", windows[-1].decode()])
         if keys:
             for name in ("Tab", "Tab", "Return"):
-                self.desktop.run(["xdotool", "key", "--clearmodifiers", name])
+                self.key(name)
         else:
             x, y = centre(reverse)
             self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
         field = wait_until(lambda: find("entry", "インダクタンスの値", "focused"), 10, 0.2,
                            f"{engine}: the 逆引き box's field")
-
         def box_open():
             return find("dialog", "逆引き", "showing") is not None
-
-        def key(name):
-            self.desktop.run(["xdotool", "key", "--clearmodifiers", name])
-
-        def typed():
-            return field.queryText().getText(0, -1)
-
-        key("Hiragana_Katakana")
-        self.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
-        key("Escape")
-        self.check(f"{engine}, Escape in a composition: the box open, nothing committed",
-                   (box_open(), typed()), (True, ""))
-        self.desktop.run(["xdotool", "type", "--delay", "80", "2.2m"])
-        key("Return")
-        wait_until(lambda: typed() == "２．２ｍ", 10, what=f"{engine}: the composition confirmed")
-        self.check(f"{engine}, the confirming Return: the box open, the field",
-                   (box_open(), typed()), (True, "２．２ｍ"))
-        key("Return")
-        def result_shown():
-            for app in pyatspi.Registry.getDesktop(0):
-                for accessible in descendants(app) if app is not None else ():
-                    try:
-                        if "2.2ｍＨです。" in accessible.queryText().getText(0, -1):
-                            return True
-                    except NotImplementedError:
-                        pass
-            return False
-        wait_until(result_shown, 10, 0.3, f"{engine}: the result")
+        self.type_through_mozc(engine, box_open, lambda: field.queryText().getText(0, -1))
+        wait_until(lambda: shows("2.2ｍＨです。"), 10, 0.3, f"{engine}: the result")
         self.check(f"{engine}, the value looked up: the box closed", box_open(), False)
         stop_process_groups(processes, 5)
 
     def serve_site(self):
         if not os.path.exists(os.path.join(SITE, "index.html")):
             raise unittest.SkipTest("the web page is not built")
-        handler = functools.partial(QuietHandler, directory=SITE)
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        self.addCleanup(server.server_close)
-        self.addCleanup(server.shutdown)
+        site = Site(SITE)
+        self.addCleanup(site.close)
         # Browsers show their pages' objects on the accessibility bus once a screen reader is
         # said to be running.
         self.desktop.run(["dbus-send", "--session", "--type=method_call", "--dest=org.a11y.Bus",
                           "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
                           "string:org.a11y.Status", "string:ScreenReaderEnabled",
                           "variant:boolean:true"])
-        return f"http://127.0.0.1:{server.server_address[1]}/"
+        return site.url
 
     def profile(self):
         folder = tempfile.mkdtemp(prefix="makimakin-browser-")
@@ -236,11 +213,6 @@ class TestInputMethod(DesktopTestCase):
     def test_webkit(self):
         url = self.serve_site()
         self.walk_in_browser("WebKit", [MINIBROWSER, url], {"XDG_DATA_HOME": self.profile()})
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 if __name__ == "__main__":

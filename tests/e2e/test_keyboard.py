@@ -86,6 +86,17 @@ class TestKeyboard(DesktopTestCase):
                      for y in range(top, top + height)]
                     for left, top, width, height in map(extents, items)]
 
+        def marked(unmarked, expected):
+            """Which commands look other than unmarked, once they are as expected or the time
+            is up."""
+            found = []
+            try:
+                wait_until(lambda: found.append([a != u for a, u in zip(looks(), unmarked)])
+                           or found[-1] == expected, 5, what="the menu bar's look")
+            except TimeoutError:
+                pass
+            return found[-1]
+
         # A value the marks cannot state brings the box back with the text selected.
         unchanged = (["黄", "紫", "金"], "4.7μＨです。")
         rows = [("a third digit", "4.75u", "Return", "3つの印では表せない値です。", True, unchanged),
@@ -96,24 +107,12 @@ class TestKeyboard(DesktopTestCase):
             with self.subTest(what):
                 before = program.focused()
                 unmarked = looks()
-
-                def marked(expected):
-                    """Which commands look other than unmarked, once they are as expected or
-                    the time is up."""
-                    found = []
-                    try:
-                        wait_until(lambda: found.append(
-                            [a != u for a, u in zip(looks(), unmarked)]) or found[-1] == expected,
-                            5, what="the menu bar's look")
-                    except TimeoutError:
-                        pass
-                    return found[-1]
-
                 program.key("alt")
-                on_first = marked([True, False])
+                on_first = marked(unmarked, [True, False])
                 program.key("Right")
                 self.check(f"{what}: the command the keyboard is on, seen",
-                           [on_first, marked([False, True])], [[True, False], [False, True]])
+                           [on_first, marked(unmarked, [False, True])],
+                           [[True, False], [False, True]])
                 program.key("Return")
                 box = program.wait_dialog()
                 self.check(f"{what}: Alt, Right, Return opens", box.name, "逆引き")

@@ -7,19 +7,16 @@ pressed, and the phrases must then be heard, in that order, among what Orca says
 key on (a phrase may be part of a longer utterance).
 """
 
-import functools
-import http.server
 import os
 import re
 import shutil
 import subprocess
 import tempfile
-import threading
 import unittest
 
 import pyatspi
 
-from harness import Desktop, log, shared_numbers, stop_process_groups, wait_until
+from harness import Desktop, Site, log, shared_numbers, stop_process_groups, wait_until
 from program import Screenshot, extents
 from screenreader import ScreenReader
 from test_orca import COLOURS
@@ -106,25 +103,6 @@ DARK_STEPS = [
     ("Tab to the first list", tabs(4), ["1番目の印の色（第1数字） コンボボックス", "未選択"]),
     *downs(2),
 ]
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-class Site:
-    """The built site over HTTP on a free local port, for the test's lifetime."""
-
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
-        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
-
-    def close(self):
-        self.server.shutdown()
-        self.server.server_close()
 
 
 def focused_in(accessible):

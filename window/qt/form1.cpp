@@ -2,7 +2,6 @@
 
 #include "app/identity.h"
 #include "core/colourcode.h"
-#include "window/drawing.h"
 #include "window/qt/accessibility.h"
 #include "window/qt/clientarea.h"
 #include "window/qt/colours.h"
@@ -14,6 +13,7 @@
 #include "window/qt/reverselookupbox.h"
 #include "window/qt/style.h"
 #include "window/qt/unicode.h"
+#include "window/drawing.h"
 #include "window/reverselookup.h"
 #include "window/texts.h"
 
@@ -279,8 +279,8 @@ void Form1::reverse_Click()
 
 void Form1::PaintMark(std::size_t mark, const QComboBox *list)
 {
-    Picture1->setMarkColour(mark,
-                            ToColor(drawing::MarkColour(ToUtf8(list->currentData().toString()))));
+    Picture1->setMarkColour(
+            mark, ToColor(drawing::MarkColour(ToUtf8(list->currentData().toString()))));
 }
 
 namespace {

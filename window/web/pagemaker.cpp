@@ -187,27 +187,66 @@ std::string Line(std::string_view name, layout::TwipsLine line)
             + "\"/>";
 }
 
+template<typename T> using Named = std::pair<std::string_view, T>;
+
+// The form's controls, placed at their twips and scaled with the form, and the 逆引き box's,
+// scaled with the boxes; the leader lines; a palette's colours by their names in the style
+// sheet. The page and the tests' numbers are made from these.
+constexpr std::array<Named<layout::TwipsRect>, 7> FormControls{ {
+        { "Label2", layout::Label2 },
+        { "Picture1", layout::Picture1 },
+        { "Label1", layout::Label1 },
+        { "Combo1", layout::Combo1 },
+        { "Combo2", layout::Combo2 },
+        { "Combo3", layout::Combo3 },
+        { "Command1", layout::Command1 },
+} };
+constexpr std::array<Named<layout::TwipsRect>, 4> ReverseBoxControls{ {
+        { "ReverseHint", layout::ReverseHint },
+        { "ReverseField", layout::ReverseField },
+        { "ReverseOk", layout::ReverseOk },
+        { "ReverseCancel", layout::ReverseCancel },
+} };
+constexpr std::array<Named<layout::TwipsLine>, 3> LeaderLines{ {
+        { "Line1", layout::Line1 },
+        { "Line2", layout::Line2 },
+        { "Line3", layout::Line3 },
+} };
+
+std::array<Named<layout::Rgb>, 12> PaletteColours(const layout::PagePalette &palette)
+{
+    return { {
+            { "page", palette.page },
+            { "face", palette.face },
+            { "text", palette.text },
+            { "highlight", palette.highlight },
+            { "highlight-text", palette.highlightText },
+            { "field", palette.field },
+            { "field-text", palette.fieldText },
+            { "shadow", palette.shadow },
+            { "light", palette.light },
+            { "dark-shadow", palette.darkShadow },
+            { "mid-light", palette.midLight },
+            { "frame", palette.frame },
+    } };
+}
+
+std::string LeaderLineElements()
+{
+    std::string out;
+    for (const auto &[name, line] : LeaderLines)
+        out += Line(name, line);
+    return out;
+}
+
 // The page's colours as custom properties: the light set, and the dark one for a dark
 // colour scheme.
 std::string Palettes()
 {
     const auto block = [](const layout::PagePalette &palette) {
         std::string out;
-        const auto property = [&out](std::string_view name, layout::Rgb colour) {
+        for (const auto &[name, colour] : PaletteColours(palette))
             out += "  --" + std::string(name) + ": " + Hex(colour) + ";\n";
-        };
-        property("page", palette.page);
-        property("face", palette.face);
-        property("text", palette.text);
-        property("highlight", palette.highlight);
-        property("highlight-text", palette.highlightText);
-        property("field", palette.field);
-        property("field-text", palette.fieldText);
-        property("shadow", palette.shadow);
-        property("light", palette.light);
-        property("dark-shadow", palette.darkShadow);
-        property("mid-light", palette.midLight);
-        property("frame", palette.frame);
         return out;
     };
     return ":root {\n" + block(layout::LightPage)
@@ -243,21 +282,15 @@ std::string Layout()
         const auto length = [unit](int twips) {
             return "calc(" + std::to_string(Pixels(twips)) + " * var(" + std::string(unit) + "))";
         };
-        out += "#" + std::string(name) + " { position: absolute; left: " + length(rect.left)
-                + "; top: " + length(rect.top) + "; width: " + length(rect.width)
-                + "; height: " + length(rect.height) + "; }\n";
+        out.append("#").append(name).append(" { position: absolute; left: ");
+        out.append(length(rect.left)).append("; top: ").append(length(rect.top));
+        out.append("; width: ").append(length(rect.width)).append("; height: ");
+        out.append(length(rect.height)).append("; }\n");
     };
-    place("Label2", layout::Label2);
-    place("Picture1", layout::Picture1);
-    place("Label1", layout::Label1);
-    place("Combo1", layout::Combo1);
-    place("Combo2", layout::Combo2);
-    place("Combo3", layout::Combo3);
-    place("Command1", layout::Command1);
-    place("ReverseHint", layout::ReverseHint, "--b");
-    place("ReverseField", layout::ReverseField, "--b");
-    place("ReverseOk", layout::ReverseOk, "--b");
-    place("ReverseCancel", layout::ReverseCancel, "--b");
+    for (const auto &[name, rect] : FormControls)
+        place(name, rect);
+    for (const auto &[name, rect] : ReverseBoxControls)
+        place(name, rect, "--b");
     return out;
 }
 
@@ -288,10 +321,7 @@ std::map<std::string, Value, std::less<>> Values()
         { "SCRIPT_NEEDED", { std::string(texts::ScriptNeeded) } },
         { "DIGIT_OPTIONS", { Options(DigitList()), true } },
         { "MULTIPLIER_OPTIONS", { Options(MultiplierList()), true } },
-        { "LEADER_LINES",
-          { Line("Line1", layout::Line1) + Line("Line2", layout::Line2)
-                    + Line("Line3", layout::Line3),
-            true } },
+        { "LEADER_LINES", { LeaderLineElements(), true } },
         { "DRAWING", { VectorDrawing() + MarkFaces(), true } },
         { "MARK_COLOURS", { MarkColours(), true } },
         { "DRAWING_WIDTH", { std::to_string(drawing::Width) } },
@@ -370,120 +400,98 @@ int Fail(const std::string &message)
 std::string Numbers()
 {
     std::ostringstream out;
-    const auto rgb = [&out](layout::Rgb colour) {
-        out << '[' << colour.red << ", " << colour.green << ", " << colour.blue << ']';
-    };
-    const auto rect = [&out](int left, int top, int width, int height) {
-        out << R"({ "left": )" << left << R"(, "top": )" << top << R"(, "width": )" << width
-            << R"(, "height": )" << height << " }";
-    };
-    const auto key = [&out](std::string_view name, bool first = false) {
-        out << (first ? "" : ",") << "\n  \"" << name << "\": ";
-    };
-
-    out << R"({"twips": {)";
     bool first = true;
-    for (const auto &[name, value] : std::initializer_list<std::pair<std::string_view, int>>{
-                 { "TwipsPerInch", layout::TwipsPerInch },
-                 { "TwipsPerPixel", layout::TwipsPerPixel },
-                 { "ClientWidth", layout::ClientWidth },
-                 { "ClientHeight", layout::ClientHeight },
-                 { "PageMenuBarHeight", layout::PageMenuBarHeight },
-                 { "ReverseBoxWidth", layout::ReverseBoxWidth },
-                 { "ReverseBoxHeight", layout::ReverseBoxHeight } }) {
-        key(name, std::exchange(first, false));
-        out << value;
-    }
-    for (const auto &[name, r] :
-         std::initializer_list<std::pair<std::string_view, layout::TwipsRect>>{
-                 { "Label2", layout::Label2 },
-                 { "Picture1", layout::Picture1 },
-                 { "Label1", layout::Label1 },
-                 { "Combo1", layout::Combo1 },
-                 { "Combo2", layout::Combo2 },
-                 { "Combo3", layout::Combo3 },
-                 { "Command1", layout::Command1 },
-                 { "ReverseHint", layout::ReverseHint },
-                 { "ReverseField", layout::ReverseField },
-                 { "ReverseOk", layout::ReverseOk },
-                 { "ReverseCancel", layout::ReverseCancel } }) {
-        key(name);
-        rect(r.left, r.top, r.width, r.height);
-    }
-    for (const auto &[name, l] :
-         std::initializer_list<std::pair<std::string_view, layout::TwipsLine>>{
-                 { "Line1", layout::Line1 },
-                 { "Line2", layout::Line2 },
-                 { "Line3", layout::Line3 } }) {
-        key(name);
-        out << R"({ "x1": )" << l.x1 << R"(, "y1": )" << l.y1 << R"(, "x2": )" << l.x2
-            << R"(, "y2": )" << l.y2 << " }";
-    }
-
-    out << "},\n\"palettes\": {";
-    for (const auto &[name, palette] :
-         std::initializer_list<std::pair<std::string_view, const layout::PagePalette *>>{
-                 { "LightPage", &layout::LightPage }, { "DarkPage", &layout::DarkPage } }) {
-        key(name, name == "LightPage");
+    const auto open = [&out, &first] {
         out << '{';
-        for (const auto &[field, colour] :
-             std::initializer_list<std::pair<std::string_view, layout::Rgb>>{
-                     { "page", palette->page },
-                     { "face", palette->face },
-                     { "text", palette->text },
-                     { "highlight", palette->highlight },
-                     { "highlightText", palette->highlightText },
-                     { "field", palette->field },
-                     { "fieldText", palette->fieldText },
-                     { "shadow", palette->shadow },
-                     { "light", palette->light },
-                     { "darkShadow", palette->darkShadow },
-                     { "midLight", palette->midLight },
-                     { "frame", palette->frame } }) {
-            out << (field == "page" ? " \"" : ", \"") << field << "\": ";
-            rgb(colour);
+        first = true;
+    };
+    const auto close = [&out, &first] {
+        out << "\n}";
+        first = false;
+    };
+    const auto key = [&out, &first](std::string_view name) {
+        out << (std::exchange(first, false) ? "\n\"" : ",\n\"") << name << "\": ";
+    };
+    const auto members = [&key](const auto &list, const auto &value) {
+        for (const auto &[name, item] : list) {
+            key(name);
+            value(item);
         }
-        out << " }";
-    }
-
-    const auto pixels = [&rect](drawing::PixelRect r) { rect(r.left, r.top, r.width, r.height); };
-    out << "},\n\"drawing\": {";
-    key("width", true);
-    out << drawing::Width;
-    key("height");
-    out << drawing::Height;
-    key("body");
-    pixels(drawing::Body);
-    key("cornerRadius");
-    out << drawing::BodyCornerRadius;
-    key("bodyOutlineWidth");
-    out << drawing::BodyOutlineWidth;
-    const auto array = [&out](std::size_t count, const auto &each) {
-        for (std::size_t i = 0; i < count; ++i) {
-            out << (i == 0 ? "[" : ", ");
-            each(i);
+    };
+    const auto array = [&out](const auto &list, const auto &value) {
+        out << '[';
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            out << (i == 0 ? "" : ", ");
+            value(list[i]);
         }
         out << ']';
     };
-    key("marks");
-    array(drawing::Marks.size(), [&pixels](std::size_t i) { pixels(drawing::Marks.at(i)); });
-    key("faces");
-    array(drawing::Marks.size(), [&pixels](std::size_t i) { pixels(drawing::MarkFace(i)); });
-    for (const auto &[name, colour] :
-         std::initializer_list<std::pair<std::string_view, layout::Rgb>>{
-                 { "background", drawing::Background },
-                 { "bodyFill", drawing::BodyFill },
-                 { "outline", drawing::Outline },
-                 { "blankMark", drawing::BlankMark } }) {
+    const auto number = [&out](auto value) { out << value; };
+    const auto rgb = [&out](layout::Rgb colour) {
+        out << '[' << colour.red << ", " << colour.green << ", " << colour.blue << ']';
+    };
+    const auto rect = [&out](const auto &r) {
+        out << R"({ "left": )" << r.left << R"(, "top": )" << r.top << R"(, "width": )" << r.width
+            << R"(, "height": )" << r.height << " }";
+    };
+    const auto line = [&out](layout::TwipsLine l) {
+        out << R"({ "x1": )" << l.x1 << R"(, "y1": )" << l.y1 << R"(, "x2": )" << l.x2
+            << R"(, "y2": )" << l.y2 << " }";
+    };
+
+    open();
+    key("twips");
+    open();
+    members(std::array<Named<int>, 7>{ { { "TwipsPerInch", layout::TwipsPerInch },
+                                         { "TwipsPerPixel", layout::TwipsPerPixel },
+                                         { "ClientWidth", layout::ClientWidth },
+                                         { "ClientHeight", layout::ClientHeight },
+                                         { "PageMenuBarHeight", layout::PageMenuBarHeight },
+                                         { "ReverseBoxWidth", layout::ReverseBoxWidth },
+                                         { "ReverseBoxHeight", layout::ReverseBoxHeight } } },
+            number);
+    members(FormControls, rect);
+    members(ReverseBoxControls, rect);
+    members(LeaderLines, line);
+    close();
+
+    key("palettes");
+    open();
+    for (const auto &[name, palette] :
+         { Named<const layout::PagePalette *>{ "LightPage", &layout::LightPage },
+           Named<const layout::PagePalette *>{ "DarkPage", &layout::DarkPage } }) {
         key(name);
-        rgb(colour);
+        open();
+        members(PaletteColours(*palette), rgb);
+        close();
     }
+    close();
+
+    key("drawing");
+    open();
+    members(std::array<Named<double>, 4>{ { { "width", drawing::Width },
+                                            { "height", drawing::Height },
+                                            { "cornerRadius", drawing::BodyCornerRadius },
+                                            { "bodyOutlineWidth", drawing::BodyOutlineWidth } } },
+            number);
+    key("body");
+    rect(drawing::Body);
+    key("marks");
+    array(drawing::Marks, rect);
+    key("faces");
+    array(std::array{ drawing::MarkFace(0), drawing::MarkFace(1), drawing::MarkFace(2) }, rect);
+    members(std::array<Named<layout::Rgb>, 4>{ { { "background", drawing::Background },
+                                                 { "bodyFill", drawing::BodyFill },
+                                                 { "outline", drawing::Outline },
+                                                 { "blankMark", drawing::BlankMark } } },
+            rgb);
     key("colourNames");
-    array(ColourTable.size(),
-          [&out](std::size_t i) { out << '"' << ColourTable.at(i).name << '"'; });
+    array(ColourTable, [&out](const BandColourEntry &entry) { out << '"' << entry.name << '"'; });
     key("markColours");
-    array(drawing::MarkColours.size(), [&rgb](std::size_t i) { rgb(drawing::MarkColours.at(i)); });
-    out << "\n}}\n";
+    array(drawing::MarkColours, rgb);
+    close();
+    close();
+    out << '\n';
     return out.str();
 }
 

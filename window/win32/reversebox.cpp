@@ -66,14 +66,6 @@ void CreateBoxControls(HWND box, const BoxState &state)
              WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, layout::ReverseCancel);
 }
 
-std::string FieldText(HWND box)
-{
-    HWND field = GetDlgItem(box, IdReverseField);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(field)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(field, text.data(), int(text.size()))));
-    return Utf8(text);
-}
-
 INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)
 {
     switch (message) {
@@ -92,7 +84,7 @@ INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)
     case WM_COMMAND:
         if (LOWORD(w) == IDOK) {
             auto *state = reinterpret_cast<BoxState *>(GetWindowLongPtrW(box, DWLP_USER));
-            state->typed = FieldText(box);
+            state->typed = WindowText(GetDlgItem(box, IdReverseField));
             EndDialog(box, IDOK);
             return TRUE;
         }

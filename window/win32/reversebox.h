@@ -12,6 +12,6 @@ namespace makimakin::win32 {
 // The field starts with `typed`, selected. Returns what was typed on OK (Return), nothing on
 // キャンセル, Escape or the close button.
 std::optional<std::string> AskReverseValue(HWND owner, int dpi, HFONT font,
-                                           const std::string &typed = {});
+                                           const std::string &typed);
 
 } // namespace makimakin::win32

@@ -6,7 +6,7 @@
 import { after, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { calculate, colourAt, contrast, layoutTwips, pagePalette, serve, site, waitFor }
+import { calculate, colourAt, contrast, layoutTwips, pagePalette, rgb, serve, site, waitFor }
   from './site.mjs';
 import { engine, lacks, launch } from './engines.mjs';
 
@@ -113,7 +113,6 @@ const cuts = (page) => page.evaluate(() => {
 const scaleOf = (page) => page.evaluate(() => document.getElementById('Form1').offsetWidth
   / parseFloat(getComputedStyle(document.documentElement).getPropertyValue('--client-width')));
 
-const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
 
 describe('conditions', () => {
   for (const condition of conditions) {

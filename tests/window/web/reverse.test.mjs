@@ -2,7 +2,8 @@
 // the marks and the result field, and the box that says why it does nothing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calculate, colourAt, contrast, drawingShapes, serve, site, waitFor } from './site.mjs';
+import { calculate, colourAt, contrast, drawingShapes, rgb, serve, site, waitFor }
+  from './site.mjs';
 import { launch, problems, watchProblems } from './engines.mjs';
 
 const shapes = drawingShapes();
@@ -231,7 +232,6 @@ describe('逆引き', () => {
           colour: style.outlineColor,
           behind: getComputedStyle(document.activeElement.closest('dialog')).backgroundColor };
       });
-      const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
       // On the form: the menu's commands by their highlight on its face, the controls on the
       // drawing by their ring on its fixed light grey.
       for (let tab = 0; tab < 7; ++tab) {

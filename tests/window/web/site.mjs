@@ -137,6 +137,9 @@ export function decodePng(png) {
   };
 }
 
+// A computed style's colour ("rgb(1, 2, 3)", "rgba(...)") as [red, green, blue].
+export const rgb = (text) => text.match(/\d+(\.\d+)?/g).slice(0, 3).map(Number);
+
 // WCAG's contrast ratio of two colours [r, g, b].
 export function contrast(a, b) {
   const luminance = (rgb) => {
