@@ -3,10 +3,13 @@
 #include "core/colourcode.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace makimakin {
@@ -69,7 +72,13 @@ Decimal ExactDecimal(double value)
     }
 
     for (std::size_t at = parts.size(); at-- > 0;) {
-        const std::string group = std::to_string(parts[at]);
+        // std::to_string would bring printf back into the web page.
+        std::array<char, 20> text{};
+        const std::string_view group(
+                text.data(),
+                static_cast<std::size_t>(
+                        std::to_chars(text.data(), text.data() + text.size(), parts[at]).ptr
+                        - text.data()));
         if (!decimal.digits.empty())
             decimal.digits.append(9 - group.size(), '0');
         decimal.digits += group;

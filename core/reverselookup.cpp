@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 namespace makimakin {
 
@@ -284,6 +285,16 @@ std::optional<ColourChoice> Choice(int number, int power)
                          multiplier->colour };
 }
 
+// 0 to 99 in digits (std::to_string would bring printf into the web page).
+std::string TwoDigitText(int number)
+{
+    std::string text;
+    if (number >= 10)
+        text += static_cast<char>('0' + number / 10);
+    text += static_cast<char>('0' + number % 10);
+    return text;
+}
+
 } // namespace
 
 std::optional<TypedValue> ReadInductance(std::string_view typed, const NumberSeparators &separators)
@@ -343,7 +354,9 @@ ColourLookup ColoursOfValue(const TypedValue &value)
     // Two significant digits at most; a one-digit value is tried as a two-digit number first,
     // so that the first mark is not black where it need not be.
     if (value.digits.size() <= 2) {
-        const int digits = std::stoi(value.digits);
+        const int digits
+                = std::accumulate(value.digits.begin(), value.digits.end(), 0,
+                                  [](int sum, char digit) { return sum * 10 + digit - '0'; });
         if (digits < 10) {
             if (const auto choice = Choice(digits * 10, value.exponent - 1))
                 return *choice;
@@ -357,7 +370,7 @@ ColourLookup ColoursOfValue(const TypedValue &value)
     std::optional<TypedValue> above;
     for (int number = 0; number <= 99; ++number) {
         for (const BandColourEntry &entry : ColourTable) {
-            const TypedValue statable = Normalised(std::to_string(number), PowerOf(entry));
+            const TypedValue statable = Normalised(TwoDigitText(number), PowerOf(entry));
             const int order = Compare(statable, value);
             // In microhenries as the evaluation computes them.
             const double microhenries = number * entry.multiplier;

@@ -1,13 +1,15 @@
 // The three engines the page meets, behind one small face: Debian's Chromium over the
 // DevTools protocol and Firefox ESR over WebDriver BiDi, both through puppeteer-core, and
-// WebKitGTK through WebKitWebDriver (classic WebDriver over HTTP), which drives its
-// MiniBrowser on a private X display. A WebKit page offers the part of puppeteer's page the
-// suites use, so that each suite is written once. MAKIMAKIN_ENGINE names the engine.
+// WebKitGTK through WebKitWebDriver (classic WebDriver over HTTP, through selenium-webdriver),
+// which drives its MiniBrowser on a private X display. A WebKit page offers the part of
+// puppeteer's page the suites use, so that each suite is written once. MAKIMAKIN_ENGINE
+// names the engine.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import puppeteer from 'puppeteer-core';
+import { Builder, Button, Key, Origin } from 'selenium-webdriver';
 
 export const engine = process.env.MAKIMAKIN_ENGINE || 'chromium';
 
@@ -224,29 +226,49 @@ function startXvfb() {
   });
 }
 
-// WebDriver's codes for the keys the suites press.
-const keyCodes = {
-  Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Escape: '\uE00C',
-  Space: '\uE00D',
-  End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014',
-  ArrowDown: '\uE015',
+// Puppeteer's names of the keys the suites press, as WebDriver's; letter keys (KeyC) are the
+// letters themselves.
+const keyNames = {
+  Tab: Key.TAB, Enter: Key.ENTER, Shift: Key.SHIFT, Control: Key.CONTROL, Escape: Key.ESCAPE,
+  Space: Key.SPACE, End: Key.END, Home: Key.HOME, ArrowLeft: Key.ARROW_LEFT,
+  ArrowUp: Key.ARROW_UP, ArrowRight: Key.ARROW_RIGHT, ArrowDown: Key.ARROW_DOWN,
 };
-// Puppeteer's names of letter keys (KeyC) are the letters to WebDriver.
-const keyCode = (key) => keyCodes[key]
+const keyCode = (key) => keyNames[key]
   ?? key.replace(/^Key([A-Z])$/, (_, letter) => letter.toLowerCase());
 
 const locales = { ja: 'ja_JP.UTF-8', de: 'de_DE.UTF-8', C: 'C.UTF-8' };
 
+// Each WebDriver command in bounded time: a browser that stops answering fails the test at
+// once, with the command's name, rather than at the suite's time-out.
+function bounded(promise, what, timeout = 60000) {
+  let timer;
+  return Promise.race([promise, new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`WebKit did not answer ${what} in ${timeout} ms`)),
+      timeout);
+  })]).finally(() => clearTimeout(timer));
+}
+
 const WebKit = {
   // ARGS: MiniBrowser's own, as a user starts it; SCALE: the screen's, as GTK takes it (whole
-  // numbers only).
+  // numbers only). A browser that does not come up in time is started once more.
   async launch(language, args, scale = 1) {
     if (!Number.isInteger(scale))
       throw new Error(`WebKitGTK is drawn at whole scales only, not ${scale}`);
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        return await this.start(language, args, scale);
+      } catch (error) {
+        if (attempt === 2)
+          throw error;
+      }
+    }
+  },
+
+  async start(language, args, scale) {
     const x = await startXvfb();
     const port = await freePort();
     const home = mkdtempSync(`${tmpdir()}/makimakin-webkit-`);
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
       stdio: 'ignore',
       env: {
         ...process.env, DISPLAY: x.display,
@@ -259,43 +281,34 @@ const WebKit = {
         GDK_SCALE: String(scale),
       },
     });
-    const url = `http://127.0.0.1:${port}`;
-    const send = async (method, path, body) => {
-      const response = await fetch(`${url}${path}`, {
-        method, headers: { 'Content-Type': 'application/json' },
-        body: body === undefined ? undefined : JSON.stringify(body),
-      });
-      const { value } = await response.json();
-      if (value?.error)
-        throw new Error(`WebDriver ${path}: ${value.error}: ${value.message}`);
-      return value;
-    };
     const stop = () => {
-      driver.kill();
+      driverProcess.kill();
       x.stop();
       rmSync(home, { recursive: true, force: true, maxRetries: 10 });
     };
     try {
-      await until(() => send('GET', '/status').then((status) => status.ready, () => false),
-        'WebKitWebDriver', 20000);
-      const { sessionId } = await send('POST', '/session', { capabilities: { alwaysMatch: {
-        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation', ...args] },
+      const url = `http://127.0.0.1:${port}`;
+      await until(() => fetch(`${url}/status`).then((response) => response.json())
+        .then(({ value }) => value.ready, () => false), 'WebKitWebDriver', 20000);
+      const driver = await bounded(new Builder().usingServer(url).withCapabilities({
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: miniBrowser,
+          args: ['--automation', ...args] },
         // Commands answered while a page loads, as puppeteer's are, for pages whose files
         // come late; goto() itself waits for the load.
         pageLoadStrategy: 'none',
-      } } });
-      const session = (method, path, body) => send(method, `/session/${sessionId}${path}`, body);
+      }).build(), 'a new session', 30000);
+      await bounded(driver.manage().setTimeouts({ script: 30000 }), 'its time-outs');
       return {
         async newPage(viewport = { width: 800, height: 600 }) {
           // The window the session starts with stays blank, so that the session lives on.
-          const { handle } = await session('POST', '/window/new', { type: 'window' });
-          await session('POST', '/window', { handle });
-          const page = new WebDriverPage(session, handle);
+          await bounded(driver.switchTo().newWindow('window'), 'a new window');
+          const page = new WebDriverPage(driver);
           await page.setViewport(viewport);
           return page;
         },
         async close() {
-          await session('DELETE', '').catch(() => {});
+          await bounded(driver.quit(), 'the end of its session', 10000).catch(() => {});
           stop();
         },
       };
@@ -306,14 +319,12 @@ const WebKit = {
   },
 };
 
-// A page in MiniBrowser: the part of puppeteer's page the suites use. Scripts run as
-// functions with JSON arguments and results; input goes through WebDriver's actions, as real
-// keys and pointer events.
+// A page in MiniBrowser: the part of puppeteer's page the suites use, through
+// selenium-webdriver. Scripts run as functions with JSON arguments and results; input goes
+// through WebDriver's actions, as real keys and pointer events.
 class WebDriverPage {
-  constructor(session, handle) {
-    this.session = session;
-    this.handle = handle;
-    this.listeners = {};
+  constructor(driver) {
+    this.driver = driver;
     this.keyboard = {
       press: (key) => this.keys([['keyDown', key], ['keyUp', key]]),
       down: (key) => this.keys([['keyDown', key]]),
@@ -324,70 +335,67 @@ class WebDriverPage {
   }
 
   keys(list) {
-    return this.session('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard',
-      actions: list.map(([type, key]) => ({ type, value: keyCode(key) })) }] });
+    const actions = list.reduce((sequence, [type, key]) => sequence[type](keyCode(key)),
+      this.driver.actions({ async: true }));
+    return bounded(actions.perform(), 'keys');
   }
 
   // COUNT clicks in a row, as a double or triple click.
   clickAt(x, y, count = 1) {
-    const at = { origin: 'viewport', x: Math.round(x), y: Math.round(y) };
-    const click = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
-    return this.session('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse',
-      parameters: { pointerType: 'mouse' }, actions: [{ type: 'pointerMove', duration: 0, ...at },
-        ...Array.from({ length: count }, () => click).flat()] }] });
+    let actions = this.driver.actions({ async: true }).move({ origin: Origin.VIEWPORT,
+      x: Math.round(x), y: Math.round(y), duration: 0 });
+    for (let i = 0; i < count; ++i)
+      actions = actions.press(Button.LEFT).release(Button.LEFT);
+    return bounded(actions.perform(), 'a click');
   }
 
   // The browser draws the page in its window: the window is grown by what the window's own
   // parts take, until the page's viewport is the size asked for.
   async setViewport({ width, height }) {
+    const window = this.driver.manage().window();
     for (let attempt = 0; attempt < 3; ++attempt) {
       const inner = await this.evaluate(() => [innerWidth, innerHeight]);
       if (inner[0] === width && inner[1] === height)
         return;
-      const outer = await this.session('GET', '/window/rect');
-      await this.session('POST', '/window/rect', { width: outer.width + width - inner[0],
-        height: outer.height + height - inner[1] });
+      const outer = await bounded(window.getRect(), 'its window\'s size');
+      await bounded(window.setRect({ width: outer.width + width - inner[0],
+        height: outer.height + height - inner[1] }), 'a window size');
     }
-  }
-
-  on(event, listener) {
-    (this.listeners[event] ??= []).push(listener);
-  }
-
-  // Errors after the page has loaded, caught in the page: WebDriver reports none itself.
-  async watch() {
-    await this.evaluate(() => {
-      window.seenProblems = [];
-      addEventListener('error', (event) => window.seenProblems.push(event.message));
-      addEventListener('unhandledrejection', (event) => window.seenProblems.push(String(event.reason)));
-    });
   }
 
   // Each returns once the page has loaded: the session itself waits for no page. The
   // document left behind is marked, so that it is not taken for the new one.
   async goto(url) {
     await this.evaluate(() => { window.left = true; });
-    await this.session('POST', '/url', { url });
+    await bounded(this.driver.get(url), `the address ${url}`);
     await this.loaded();
   }
 
   async reload() {
     await this.evaluate(() => { window.left = true; });
-    await this.session('POST', '/refresh', {});
+    await bounded(this.driver.navigate().refresh(), 'a reload');
     await this.loaded();
   }
 
+  // A page from disk has no watcher from the server: it is watched from its load on.
   async loaded() {
     await until(() => this.evaluate(() => !window.left && document.readyState === 'complete')
       .catch(() => false), 'the page to load', 30000);
-    await this.watch();
+    await this.evaluate(() => {
+      if (window.seenProblems)
+        return;
+      window.seenProblems = [];
+      addEventListener('error', (event) => window.seenProblems.push(event.message));
+      addEventListener('unhandledrejection', (event) => window.seenProblems.push(String(event.reason)));
+    });
   }
 
   async evaluate(fn, ...args) {
     const script = `const done = arguments[arguments.length - 1];
       Promise.resolve().then(() => (${fn})(...[...arguments].slice(0, -1)))
         .then((value) => done({ value }), (error) => done({ error: String(error) }));`;
-    const { value, error } = await this.session('POST', '/execute/async', { script, args });
+    const { value, error } = await bounded(this.driver.executeAsyncScript(script, ...args),
+      'a script');
     if (error)
       throw new Error(error);
     return value;
@@ -438,7 +446,7 @@ class WebDriverPage {
       await this.evaluate(() => new Promise((resolve) => {
         requestAnimationFrame(() => requestAnimationFrame(resolve));
       }));
-      return Buffer.from(await this.session('GET', '/screenshot'), 'base64');
+      return Buffer.from(await bounded(this.driver.takeScreenshot(), 'a screenshot'), 'base64');
     };
     let [previous, png] = [await take(), await take()];
     for (let attempt = 0; !png.equals(previous) && attempt < 20; ++attempt)
@@ -449,18 +457,34 @@ class WebDriverPage {
   }
 
   async close() {
-    await this.session('DELETE', '/window');
-    const [other] = await this.session('GET', '/window/handles');
-    await this.session('POST', '/window', { handle: other });
+    await bounded(this.driver.close(), 'the window\'s closing');
+    const [other] = await bounded(this.driver.getAllWindowHandles(), 'its windows');
+    await bounded(this.driver.switchTo().window(other), 'another window');
   }
 
-  // The errors the page has had since it loaded.
+  // What the page has reported as wrong since its first script: the test server gives each
+  // page a watcher ahead of its own scripts (pageWatcher).
   problems() {
-    return this.evaluate(() => window.seenProblems ?? []);
+    return this.evaluate(() => window.seenProblems);
   }
 }
 
 // Collects what a page reports as wrong: uncaught errors and console errors and warnings.
+// Puppeteer hears them from the first script on; a WebKit page collects them itself, with a
+// watcher that the test server puts ahead of the page's own scripts, as classic WebDriver
+// runs none first.
+export const pageWatcher = engine === 'webkit' && {
+  path: '/.watcher.js',
+  source: `window.seenProblems = [];
+addEventListener('error', (event) => seenProblems.push(event.message));
+addEventListener('unhandledrejection', (event) => seenProblems.push(String(event.reason)));
+for (const level of ['error', 'warn']) {
+  const original = console[level];
+  console[level] = (...args) => { seenProblems.push(args.join(' ')); original.apply(console, args); };
+}
+`,
+};
+
 // Read with problems(PAGE) once the page has done what it should.
 export function watchProblems(page) {
   if (page instanceof WebDriverPage)

@@ -5,7 +5,7 @@ import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { calculate, choose, lookUp, serve, site, waitFor } from './site.mjs';
-import { lacks, launch } from './engines.mjs';
+import { lacks, launch, problems, watchProblems } from './engines.mjs';
 
 const browsers = new Map();
 const servers = [];
@@ -36,6 +36,7 @@ async function open({ webAssembly, sent = {}, held }) {
   } });
   servers.push(server);
   const tab = await (await browser(webAssembly)).newPage();
+  watchProblems(tab);
   return { tab, server, release, loaded: tab.goto(server.url, { waitUntil: 'load' }) };
 }
 
@@ -114,3 +115,14 @@ for (const { name, held, sent, early } of late) {
       await tab.close();
     });
 }
+
+// An error while the page loads reaches the tests in every engine (in WebKit through the
+// watcher the test server puts ahead of the page's scripts).
+test('an error while the page loads is seen', async () => {
+  const script = readFileSync(`${site}/makimakin.js`, 'utf8');
+  const { tab, loaded } = await open({
+    sent: { '/makimakin.js': `throw new Error('broken at load');\n${script}` } });
+  await loaded;
+  assert.match((await problems(tab)).join('\n'), /broken at load/);
+  await tab.close();
+});

@@ -6,7 +6,7 @@ import { readFile, readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { after, before } from 'node:test';
 import { inflateSync } from 'node:zlib';
-import { launch as launchEngine } from './engines.mjs';
+import { launch as launchEngine, pageWatcher } from './engines.mjs';
 
 export { launchChromium as launch } from './engines.mjs';
 
@@ -25,17 +25,25 @@ const types = {
 // Serves FOLDER at http://127.0.0.1:PORT/ (a free port unless given). ANSWER(path), where
 // given, may answer a request in the files' place with { status, type, body } (or a promise of
 // it, to hold the answer back); where it returns nothing, the file is sent. stop() closes every
-// connection at once, as a server that has gone away.
+// connection at once, as a server that has gone away. Where the engine's pages need a watcher
+// of their errors, every page gets it as its first script.
+const watched = (page) => (pageWatcher
+  ? String(page).replace('<head>', `<head><script src="${pageWatcher.path}"></script>`) : page);
+
 export async function serve(folder, { port = 0, answer } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    if (pageWatcher && path === pageWatcher.path) {
+      response.writeHead(200, { 'Content-Type': types['.js'] }).end(pageWatcher.source);
+      return;
+    }
     requests.push(path);
     const own = await answer?.(path);
     if (own) {
-      response.writeHead(own.status ?? 200, { 'Content-Type': own.type ?? types[extname(path)]
-        ?? 'application/octet-stream' });
-      response.end(own.body);
+      const type = own.type ?? types[extname(path)] ?? 'application/octet-stream';
+      response.writeHead(own.status ?? 200, { 'Content-Type': type });
+      response.end(type.startsWith('text/html') ? watched(own.body) : own.body);
       return;
     }
     const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
@@ -49,7 +57,9 @@ export async function serve(folder, { port = 0, answer } = {}) {
         return;
       }
       response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      response.end(data);
+      response.end(pageWatcher && extname(file) === '.html'
+        ? String(data).replace('<head>', `<head><script src="${pageWatcher.path}"></script>`)
+        : data);
     });
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
