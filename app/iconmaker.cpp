@@ -117,6 +117,17 @@ QByteArray Icon(const QImage &art, const QList<int> &sizes)
     return bytes;
 }
 
+// A PNG file at zlib's best compression, with a palette where the image has few enough
+// colours that it loses none (the web page's first visit is counted in bytes).
+bool SavePng(const QImage &image, const QString &path)
+{
+    QImage written = image;
+    const QImage indexed = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    if (indexed.convertToFormat(image.format()) == image)
+        written = indexed;
+    return written.save(path, "PNG", 0);
+}
+
 // An icon holds images of up to 256 pixels; a PNG may be larger (the web page's 512).
 bool ParseSize(const char *text, int *size, int largest)
 {
@@ -140,7 +151,7 @@ int main(int argc, char *argv[])
 
     if (mode == u"png" && argc == 4) {
         const QString out = QString::fromLocal8Bit(argv[3]);
-        if (!art.save(out, "PNG"))
+        if (!SavePng(art, out))
             return Fail(QStringLiteral("cannot write %1").arg(out));
         return EXIT_SUCCESS;
     }
@@ -150,7 +161,7 @@ int main(int argc, char *argv[])
         if (!ParseSize(argv[3], &size, 512))
             return Fail(QStringLiteral("bad size %1").arg(QString::fromLocal8Bit(argv[3])));
         const QString out = QString::fromLocal8Bit(argv[4]);
-        if (!Scaled(art, size).save(out, "PNG"))
+        if (!SavePng(Scaled(art, size), out))
             return Fail(QStringLiteral("cannot write %1").arg(out));
         return EXIT_SUCCESS;
     }

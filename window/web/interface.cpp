@@ -1,5 +1,5 @@
 // The core's C interface for the page, compiled to WebAssembly: plain UTF-8 strings in and
-// out, so that the page needs nothing of emscripten beyond ccall.
+// out, so that the page's loader needs no more than malloc and free.
 
 #include "core/evaluation.h"
 #include "window/reverselookup.h"

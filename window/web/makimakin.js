@@ -1,8 +1,8 @@
 // The form's commands, as on the desktop: 計算 (Command1) hands the three lists to the core
 // and shows its answer, ﾊﾞｰｼﾞｮﾝ情報 (ver) shows the About box, 逆引き (reverse) asks for a
 // value and chooses its colours. The texts, the lists and the layout are all in the page
-// already; the core, compiled to WebAssembly, is core.js, and the same core in plain
-// JavaScript is core-plain.js, for browsers that cannot run WebAssembly.
+// already; the core, compiled to WebAssembly, is core.wasm, loaded by core.js, and the same
+// core in plain JavaScript is core-plain.js, for browsers that cannot run WebAssembly.
 'use strict';
 
 (() => {
@@ -27,14 +27,17 @@
   }
 
   // The core in WebAssembly; where the browser has none or cannot start it, the same core in
-  // plain JavaScript, which only then is loaded. Null where neither starts.
+  // plain JavaScript, which only then is loaded. Either answers call(name, ...texts). Null
+  // where neither starts.
   async function StartCore() {
     try {
       return await MakimakinCore();
     } catch {
       try {
         await LoadScript('core-plain.js');
-        return await MakimakinCore();
+        const plain = await MakimakinCore();
+        return { call: (name, ...texts) => plain.ccall(name, 'string',
+          texts.map(() => 'string'), texts) };
       } catch {
         return null;
       }
@@ -64,17 +67,14 @@
 
   async function EvaluateSelection(first, second, multiplier) {
     const { decimal, grouping } = NumberSeparators();
-    return (await core).ccall('makimakin_evaluate', 'string',
-      ['string', 'string', 'string', 'string', 'string'],
-      [first, second, multiplier, decimal, grouping]);
+    return (await core).call('makimakin_evaluate', first, second, multiplier, decimal, grouping);
   }
 
   // "=" and the three list texts separated by tabs, or the text of a box after "!" (text
   // that is no value) or "?" (a value the marks cannot state).
   async function ReverseLookUp(typed) {
     const { decimal, grouping } = NumberSeparators();
-    return (await core).ccall('makimakin_reverse_lookup', 'string',
-      ['string', 'string', 'string'], [typed, decimal, grouping]);
+    return (await core).call('makimakin_reverse_lookup', typed, decimal, grouping);
   }
 
   // Screen readers hear each result, also the same one again. A live region whose text

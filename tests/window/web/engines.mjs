@@ -350,16 +350,19 @@ class WebDriverPage {
   }
 
   // The browser draws the page in its window: the window is grown by what the window's own
-  // parts take, until the page's viewport is the size asked for.
+  // parts take, until the page's viewport is the size asked for. The window takes its new
+  // size in its own time; a size it never takes (narrower than MiniBrowser goes) is left as
+  // near as it came after a few seconds.
   async setViewport({ width, height }) {
     const window = this.driver.manage().window();
-    for (let attempt = 0; attempt < 3; ++attempt) {
+    for (const end = Date.now() + 5000; Date.now() < end;) {
       const inner = await this.evaluate(() => [innerWidth, innerHeight]);
       if (inner[0] === width && inner[1] === height)
         return;
       const outer = await bounded(window.getRect(), 'its window\'s size');
       await bounded(window.setRect({ width: outer.width + width - inner[0],
         height: outer.height + height - inner[1] }), 'a window size');
+      await new Promise((resolve) => { setTimeout(resolve, 50); });
     }
   }
 

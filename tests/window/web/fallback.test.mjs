@@ -21,8 +21,8 @@ function browser(webAssembly = true) {
 }
 
 // A page served by a server of its own, so that no worker or cache an earlier case left
-// serves it what this one is denied. SENT: what the server sends in a file's place, a text or
-// null for a file it does not have; HELD: a file it keeps back until released.
+// serves it what this one is denied. SENT: what the server sends in a file's place, a text,
+// { body, type }, or null for a file it does not have; HELD: a file it keeps back until released.
 async function open({ webAssembly, sent = {}, held }) {
   let release;
   const released = new Promise((resolve) => { release = resolve; });
@@ -31,7 +31,9 @@ async function open({ webAssembly, sent = {}, held }) {
       await released;
     if (!(path in sent))
       return undefined;
-    return sent[path] === null ? { status: 404, body: '' }
+    if (sent[path] === null)
+      return { status: 404, body: '' };
+    return sent[path].body ? sent[path]
       : { body: sent[path], type: path === '/' ? 'text/html; charset=utf-8' : undefined };
   } });
   servers.push(server);
@@ -55,6 +57,10 @@ const removeWebAssembly = {
 const conditions = [
   { name: 'WebAssembly', plain: false },
   { name: 'WebAssembly removed from the page', sent: removeWebAssembly, plain: true },
+  // Compiled from its bytes once the engine refuses to stream it.
+  { name: 'the WebAssembly sent with a type other than application/wasm', plain: false,
+    sent: { '/core.wasm': { body: readFileSync(`${site}/core.wasm`),
+      type: 'application/octet-stream' } } },
   { name: 'a policy that forbids WebAssembly', plain: true,
     sent: { '/': page.replace(" 'wasm-unsafe-eval'", '') } },
   { name: 'a browser without WebAssembly', webAssembly: false, plain: true,

@@ -81,8 +81,8 @@ test('offline after the first visit, and a new release replaces the old one whol
     writeFileSync(`${second}/${file}`, readFileSync(`${second}/${file}`, 'utf8').replace(from, to));
   mark('index.html', '<title>', '<meta name="release" content="second">\n<title>');
   mark('makimakin.css', /^/, '/* release: second */\n');
-  mark('makimakin.js', "'use strict';", "'use strict';\n// release: second");
-  mark('sw.js', /const CACHE = '[^']*'/, "const CACHE = 'makimakin-second'");
+  mark('makimakin.js', /^/, '// release: second\n');
+  mark('sw.js', /\bCACHE\s*=\s*(["'])[^"']*\1/, 'CACHE = "makimakin-second"');
   server = await start(second, port);
 
   // The visit that finds it is still the first release, throughout, while the second one
