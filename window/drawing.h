@@ -45,12 +45,29 @@ inline constexpr std::array<PixelRect, 3> Marks{ {
 } };
 inline constexpr int MarkOutlineWidth = 1;
 
+constexpr PixelRect Inset(const PixelRect &rect, int by)
+{
+    return { rect.left + by, rect.top + by, rect.width - 2 * by, rect.height - 2 * by };
+}
+
+// The body's grey inside its outline.
+inline constexpr PixelRect BodyInside = Inset(Body, BodyOutlineWidth);
+inline constexpr double BodyInsideCornerRadius = BodyCornerRadius - BodyOutlineWidth;
+
 // What shows a mark's colour: the mark inside its outline.
 constexpr PixelRect MarkFace(std::size_t mark)
 {
-    const PixelRect &outer = Marks.at(mark);
-    return { outer.left + MarkOutlineWidth, outer.top + MarkOutlineWidth,
-             outer.width - 2 * MarkOutlineWidth, outer.height - 2 * MarkOutlineWidth };
+    return Inset(Marks.at(mark), MarkOutlineWidth);
+}
+
+// A chosen mark's face has a fine light edge inside it, so that a chosen 白 shows that it is
+// chosen, and 黒 and 灰 stand apart from the black outline and the grey body; a mark with
+// nothing chosen is white to its outline, as the bitmap has it.
+inline constexpr layout::Rgb ChosenEdge{ 192, 192, 192 };
+inline constexpr int ChosenEdgeWidth = 1;
+constexpr PixelRect ChosenFace(std::size_t mark)
+{
+    return Inset(MarkFace(mark), ChosenEdgeWidth);
 }
 
 // The two leads, black bars hanging from the body.
@@ -79,13 +96,75 @@ inline constexpr std::array<layout::Rgb, ColourTable.size()> MarkColours{ {
 
 // The colour a mark shows for a list's text: blank for nothing chosen, or for a text that is
 // no colour of the table.
-constexpr layout::Rgb MarkColour(std::string_view listText)
+constexpr std::optional<layout::Rgb> ChosenColour(std::string_view listText)
 {
     for (std::size_t i = 0; i < ColourTable.size(); ++i) {
         if (ColourTable.at(i).name == listText)
             return MarkColours.at(i);
     }
-    return BlankMark;
+    return std::nullopt;
+}
+
+// The three marks, in the order of the lists: each the colour chosen in its list, or none.
+using MarkChoices = std::array<std::optional<layout::Rgb>, 3>;
+
+// What a shape of the drawing is painted in.
+enum class Paint {
+    Background,
+    Outline, // the body's, the marks' and the leads'
+    BodyFill,
+    MarkEdge, // the face's edge: ChosenEdge once its list has a colour, else blank
+    MarkFace, // the list's colour, else blank
+};
+
+struct Shape
+{
+    PixelRect rect;
+    double cornerRadius; // 0 for square corners
+    Paint paint;
+    std::size_t mark; // for MarkEdge and MarkFace: whose list
+};
+
+// The drawing, back to front, as every front end paints it: at 1:1 over the bitmap only the
+// shapes that show the marks (ShowsChoice), at any other scale all of them.
+inline constexpr std::array<Shape, 14> Shapes{ {
+        { { 0, 0, Width, Height }, 0, Paint::Background, 0 },
+        { Body, BodyCornerRadius, Paint::Outline, 0 },
+        { BodyInside, BodyInsideCornerRadius, Paint::BodyFill, 0 },
+        { Marks[0], 0, Paint::Outline, 0 },
+        { Marks[1], 0, Paint::Outline, 1 },
+        { Marks[2], 0, Paint::Outline, 2 },
+        { MarkFace(0), 0, Paint::MarkEdge, 0 },
+        { MarkFace(1), 0, Paint::MarkEdge, 1 },
+        { MarkFace(2), 0, Paint::MarkEdge, 2 },
+        { ChosenFace(0), 0, Paint::MarkFace, 0 },
+        { ChosenFace(1), 0, Paint::MarkFace, 1 },
+        { ChosenFace(2), 0, Paint::MarkFace, 2 },
+        { Leads[0], 0, Paint::Outline, 0 },
+        { Leads[1], 0, Paint::Outline, 0 },
+} };
+
+// Whether the shape changes with the lists.
+constexpr bool ShowsChoice(const Shape &shape)
+{
+    return shape.paint == Paint::MarkEdge || shape.paint == Paint::MarkFace;
+}
+
+constexpr layout::Rgb ColourOf(const Shape &shape, const MarkChoices &choices)
+{
+    switch (shape.paint) {
+    case Paint::Background:
+        return Background;
+    case Paint::Outline:
+        return Outline;
+    case Paint::BodyFill:
+        return BodyFill;
+    case Paint::MarkEdge:
+        return choices.at(shape.mark) ? ChosenEdge : BlankMark;
+    case Paint::MarkFace:
+        return choices.at(shape.mark).value_or(BlankMark);
+    }
+    return Outline;
 }
 
 } // namespace makimakin::drawing

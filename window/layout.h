@@ -67,6 +67,7 @@ inline constexpr double ResultFontPointSize = 12.0;
 struct Rgb
 {
     int red, green, blue;
+    friend constexpr bool operator==(const Rgb &, const Rgb &) = default;
 };
 
 // The result field's light yellow, and its text: dark whatever the desktop's palette, since

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 using namespace makimakin;
 
@@ -24,6 +27,7 @@ private slots:
     void markColoursTellApart_data();
     void markColoursTellApart();
     void markColourOfListText();
+    void chosenMarksStandOut();
     void answers_data();
     void answers();
 };
@@ -37,11 +41,6 @@ bool Contains(const PixelRect &rect, int x, int y)
     return x >= rect.left && x < rect.right() && y >= rect.top && y < rect.bottom();
 }
 
-PixelRect Inset(const PixelRect &rect, int by)
-{
-    return { rect.left + by, rect.top + by, rect.width - 2 * by, rect.height - 2 * by };
-}
-
 // Within a corner's square of the body, where the bitmap's hand-drawn curve decides.
 bool InBodyCorner(int x, int y)
 {
@@ -52,25 +51,32 @@ bool InBodyCorner(int x, int y)
     return Contains(body, x, y) && nearX && nearY;
 }
 
-// The colour the shapes give a pixel, painted in the order the front ends paint them.
+// The colour the shapes give a pixel with nothing chosen, painted in the order the front
+// ends paint them.
 layout::Rgb ShapesColour(int x, int y)
 {
-    layout::Rgb colour = drawing::Background;
-    if (Contains(drawing::Body, x, y)) {
-        colour = Contains(Inset(drawing::Body, drawing::BodyOutlineWidth), x, y) ? drawing::BodyFill
-                                                                                 : drawing::Outline;
-    }
-    for (std::size_t mark = 0; mark < drawing::Marks.size(); ++mark) {
-        if (Contains(drawing::Marks.at(mark), x, y)) {
-            colour = Contains(drawing::MarkFace(mark), x, y) ? drawing::BlankMark
-                                                             : drawing::Outline;
-        }
-    }
-    for (const PixelRect &lead : drawing::Leads) {
-        if (Contains(lead, x, y))
-            colour = drawing::Outline;
+    layout::Rgb colour{};
+    for (const drawing::Shape &shape : drawing::Shapes) {
+        if (Contains(shape.rect, x, y))
+            colour = drawing::ColourOf(shape, {});
     }
     return colour;
+}
+
+// WCAG's contrast ratio of two sRGB colours.
+double Contrast(const layout::Rgb &a, const layout::Rgb &b)
+{
+    const auto luminance = [](const layout::Rgb &colour) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green)
+                + 0.0722 * linear(colour.blue);
+    };
+    const double one = luminance(a);
+    const double other = luminance(b);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
 layout::Rgb FromArgb(std::uint32_t argb)
@@ -173,12 +179,35 @@ void TestDrawing::markColoursTellApart()
 void TestDrawing::markColourOfListText()
 {
     for (std::size_t i = 0; i < ColourTable.size(); ++i) {
-        const layout::Rgb got = drawing::MarkColour(ColourTable.at(i).name);
-        QCOMPARE(Distance(got, drawing::MarkColours.at(i)), 0.0);
+        const auto got = drawing::ChosenColour(ColourTable.at(i).name);
+        QVERIFY(got.has_value());
+        QCOMPARE(Distance(*got, drawing::MarkColours.at(i)), 0.0);
     }
     // Nothing chosen, and a text no list offers, leave the mark blank.
-    QCOMPARE(Distance(drawing::MarkColour(""), drawing::BlankMark), 0.0);
-    QCOMPARE(Distance(drawing::MarkColour("黄色"), drawing::BlankMark), 0.0);
+    QVERIFY(!drawing::ChosenColour("").has_value());
+    QVERIFY(!drawing::ChosenColour("黄色").has_value());
+}
+
+// A chosen 白 is not the blank white of a mark with nothing chosen, and the darkest faces
+// stand apart from the black outline around them: the chosen face's edge does both.
+void TestDrawing::chosenMarksStandOut()
+{
+    const drawing::MarkChoices white{ ColourNamed("白"), std::nullopt, std::nullopt };
+    std::array<layout::Rgb, 2> chosen{};
+    std::array<layout::Rgb, 2> blank{};
+    for (const drawing::Shape &shape : drawing::Shapes) {
+        if (drawing::ShowsChoice(shape) && shape.mark == 0) {
+            const auto layer = static_cast<std::size_t>(shape.paint == drawing::Paint::MarkFace);
+            chosen.at(layer) = drawing::ColourOf(shape, white);
+            blank.at(layer) = drawing::ColourOf(shape, {});
+        }
+    }
+    QVERIFY(chosen.at(0) != blank.at(0));
+    QCOMPARE(Distance(chosen.at(1), blank.at(1)), 0.0);
+    QVERIFY(Contrast(drawing::ChosenEdge, drawing::BlankMark) >= 1.5);
+    QVERIFY(Contrast(drawing::ChosenEdge, drawing::Outline) >= 3.0);
+    for (const char *dark : { "黒", "灰" })
+        QVERIFY2(Contrast(drawing::ChosenEdge, ColourNamed(dark)) >= 3.0, dark);
 }
 
 void TestDrawing::answers_data()

@@ -279,8 +279,7 @@ void Form1::reverse_Click()
 
 void Form1::PaintMark(std::size_t mark, const QComboBox *list)
 {
-    Picture1->setMarkColour(
-            mark, ToColor(drawing::MarkColour(ToUtf8(list->currentData().toString()))));
+    Picture1->setMarkChoice(mark, drawing::ChosenColour(ToUtf8(list->currentData().toString())));
 }
 
 namespace {

@@ -18,28 +18,23 @@ QRectF ToRectF(const drawing::PixelRect &rect)
     return { qreal(rect.left), qreal(rect.top), qreal(rect.width), qreal(rect.height) };
 }
 
-// The drawing from its shapes, in the drawing's pixels, anti-aliased.
-void PaintShapes(QPainter &painter, const std::array<QColor, PictureBox::MarkCount> &marks)
+// The shapes of the drawing, in the drawing's pixels, anti-aliased: all of them, or those
+// that show the lists' choices.
+void PaintShapes(QPainter &painter, const drawing::MarkChoices &choices, bool choicesOnly)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(QRectF(0, 0, drawing::Width, drawing::Height), ToColor(drawing::Background));
-
-    const QRectF body = ToRectF(drawing::Body);
-    const qreal inset = drawing::BodyOutlineWidth;
-    QPainterPath outline;
-    outline.addRoundedRect(body, drawing::BodyCornerRadius, drawing::BodyCornerRadius);
-    painter.fillPath(outline, ToColor(drawing::Outline));
-    QPainterPath inside;
-    inside.addRoundedRect(body.adjusted(inset, inset, -inset, -inset),
-                          drawing::BodyCornerRadius - inset, drawing::BodyCornerRadius - inset);
-    painter.fillPath(inside, ToColor(drawing::BodyFill));
-
-    for (std::size_t mark = 0; mark < marks.size(); ++mark) {
-        painter.fillRect(ToRectF(drawing::Marks.at(mark)), ToColor(drawing::Outline));
-        painter.fillRect(ToRectF(drawing::MarkFace(mark)), marks.at(mark));
+    for (const drawing::Shape &shape : drawing::Shapes) {
+        if (choicesOnly && !drawing::ShowsChoice(shape))
+            continue;
+        const QColor colour = ToColor(drawing::ColourOf(shape, choices));
+        if (shape.cornerRadius > 0) {
+            QPainterPath path;
+            path.addRoundedRect(ToRectF(shape.rect), shape.cornerRadius, shape.cornerRadius);
+            painter.fillPath(path, colour);
+        } else {
+            painter.fillRect(ToRectF(shape.rect), colour);
+        }
     }
-    for (const drawing::PixelRect &lead : drawing::Leads)
-        painter.fillRect(ToRectF(lead), ToColor(drawing::Outline));
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -50,7 +45,6 @@ PictureBox::PictureBox(QPixmap picture, QWidget *parent)
 {
     // The sunken two-pixel border of a classic picture box.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    m_markColours.fill(ToColor(drawing::BlankMark));
 }
 
 void PictureBox::addLine(const QLine &line)
@@ -65,11 +59,11 @@ void PictureBox::placeChild(QWidget *child, const QRect &clientRect)
     child->setGeometry(clientRect.translated(clientOrigin()));
 }
 
-void PictureBox::setMarkColour(std::size_t mark, const QColor &colour)
+void PictureBox::setMarkChoice(std::size_t mark, std::optional<layout::Rgb> chosen)
 {
-    if (m_markColours.at(mark) == colour)
+    if (m_choices.at(mark) == chosen)
         return;
-    m_markColours.at(mark) = colour;
+    m_choices.at(mark) = chosen;
     update(ToRectF(drawing::Marks.at(mark)).toRect().translated(clientOrigin()));
 }
 
@@ -88,13 +82,10 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // The ratio of what is painted on, which a grab or a print may set apart from the screen's.
     const QPaintEngine *engine = painter.paintEngine();
     const QPaintDevice *target = engine != nullptr ? engine->paintDevice() : this;
-    if (qFuzzyCompare(target->devicePixelRatioF(), 1.0)) {
+    const bool oneToOne = qFuzzyCompare(target->devicePixelRatioF(), 1.0);
+    if (oneToOne)
         painter.drawPixmap(0, 0, m_picture);
-        for (std::size_t mark = 0; mark < m_markColours.size(); ++mark)
-            painter.fillRect(ToRectF(drawing::MarkFace(mark)), m_markColours.at(mark));
-    } else {
-        PaintShapes(painter, m_markColours);
-    }
+    PaintShapes(painter, m_choices, oneToOne);
     painter.setPen(QPen(LeaderLineColour(), 1));
     painter.drawLines(m_lines);
 }

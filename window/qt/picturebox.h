@@ -1,16 +1,17 @@
 #pragma once
 
-#include <QColor>
 #include <QFrame>
 #include <QLine>
 #include <QList>
 #include <QPixmap>
 
-#include <array>
+#include "window/drawing.h"
+
 #include <cstddef>
+#include <optional>
 
 // A framed box that shows the inductor drawing at its top-left corner, unscaled and clipped,
-// its three marks filled with their colours, and straight lines drawn over it and beneath
+// its three marks filled with the colours chosen, and straight lines drawn over it and beneath
 // its child controls. Positions of children and lines are relative to the client area, whose
 // origin is the drawing's top-left pixel. At 1:1 the drawing is the bitmap it was given; at
 // any other scale it is drawn from its shapes, so that its edges stay smooth.
@@ -20,18 +21,16 @@ class PictureBox final : public QFrame
     Q_DISABLE_COPY_MOVE(PictureBox)
 
 public:
-    static constexpr std::size_t MarkCount = 3;
-
     explicit PictureBox(QPixmap picture, QWidget *parent = nullptr);
 
     void addLine(const QLine &line);
     void placeChild(QWidget *child, const QRect &clientRect);
-    void setMarkColour(std::size_t mark, const QColor &colour);
+    // The colour chosen in the mark's list, or none.
+    void setMarkChoice(std::size_t mark, std::optional<makimakin::layout::Rgb> chosen);
 
     QPoint clientOrigin() const;
     const QPixmap &picture() const { return m_picture; }
     const QList<QLine> &lines() const { return m_lines; }
-    QColor markColour(std::size_t mark) const { return m_markColours.at(mark); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,5 +38,5 @@ protected:
 private:
     QPixmap m_picture;
     QList<QLine> m_lines;
-    std::array<QColor, MarkCount> m_markColours;
+    makimakin::drawing::MarkChoices m_choices;
 };

@@ -138,44 +138,47 @@ std::string Radius(double radius)
 
 // The drawing as shapes, for any scale but 1:1, where the bitmap shows instead: the style
 // sheet shows this group only then. Black is the group's fill, the outline of every shape.
+// The shapes that show the lists' choices are the marks' own (MarkFaces).
 std::string VectorDrawing()
 {
     using namespace drawing;
-    const PixelRect inner{ Body.left + BodyOutlineWidth, Body.top + BodyOutlineWidth,
-                           Body.width - 2 * BodyOutlineWidth, Body.height - 2 * BodyOutlineWidth };
     std::string out = R"(<g class="vector" fill=")" + Hex(Outline) + "\">";
-    out += Rect({ 0, 0, Width, Height }, " fill=\"" + Hex(Background) + "\"");
-    out += Rect(Body, Radius(BodyCornerRadius));
-    out += Rect(inner,
-                Radius(BodyCornerRadius - BodyOutlineWidth) + " fill=\"" + Hex(BodyFill) + "\"");
-    for (const PixelRect &mark : Marks)
-        out += Rect(mark, "");
-    for (const PixelRect &lead : Leads)
-        out += Rect(lead, "");
+    for (const Shape &shape : Shapes) {
+        if (ShowsChoice(shape))
+            continue;
+        const layout::Rgb colour = ColourOf(shape, {});
+        out += Rect(shape.rect, (shape.cornerRadius > 0 ? Radius(shape.cornerRadius) : "")
+                            + (colour == Outline ? "" : " fill=\"" + Hex(colour) + "\""));
+    }
     return out + "</g>";
 }
 
-// What shows each mark's colour, at any scale: white until its list has a colour, which the
-// script names in data-colour and the style sheet paints.
+// What shows each mark's choice, at any scale: white until its list has a colour, which the
+// script names in data-colour and the style sheet paints (MarkColours).
 std::string MarkFaces()
 {
+    using namespace drawing;
     std::string out;
-    for (std::size_t i = 0; i < drawing::Marks.size(); ++i) {
-        out += Rect(drawing::MarkFace(i),
-                    " id=\"Mark" + std::to_string(i + 1) + "\" fill=\"" + Hex(drawing::BlankMark)
-                            + "\"");
+    for (std::size_t i = 0; i < Marks.size(); ++i) {
+        out += "<g id=\"Mark" + std::to_string(i + 1) + "\" fill=\"" + Hex(BlankMark) + "\">";
+        for (const Shape &shape : Shapes) {
+            if (ShowsChoice(shape) && shape.mark == i)
+                out += Rect(shape.rect, shape.paint == Paint::MarkEdge ? " class=\"edge\"" : "");
+        }
+        out += "</g>";
     }
     return out;
 }
 
+// A chosen mark in its colour, within the light edge that shows it chosen.
 std::string MarkColours()
 {
     std::string out;
-    for (const BandColourEntry &entry : ColourTable) {
-        out += "[data-colour=\"" + QuotedEscaped(entry.name)
-                + "\"] { fill: " + Hex(drawing::MarkColour(entry.name)) + "; }\n";
+    for (std::size_t i = 0; i < ColourTable.size(); ++i) {
+        out += "[data-colour=\"" + QuotedEscaped(ColourTable.at(i).name)
+                + "\"] { fill: " + Hex(drawing::MarkColours.at(i)) + "; }\n";
     }
-    return out;
+    return out + "[data-colour] .edge { fill: " + Hex(drawing::ChosenEdge) + "; }\n";
 }
 
 // A leader line through the centres of its end pixels, as the desktop draws it.
@@ -480,10 +483,15 @@ std::string Numbers()
     array(drawing::Marks, rect);
     key("faces");
     array(std::array{ drawing::MarkFace(0), drawing::MarkFace(1), drawing::MarkFace(2) }, rect);
-    members(std::array<Named<layout::Rgb>, 4>{ { { "background", drawing::Background },
+    // A chosen mark's colour inside its edge.
+    key("chosenFaces");
+    array(std::array{ drawing::ChosenFace(0), drawing::ChosenFace(1), drawing::ChosenFace(2) },
+          rect);
+    members(std::array<Named<layout::Rgb>, 5>{ { { "background", drawing::Background },
                                                  { "bodyFill", drawing::BodyFill },
                                                  { "outline", drawing::Outline },
-                                                 { "blankMark", drawing::BlankMark } } },
+                                                 { "blankMark", drawing::BlankMark },
+                                                 { "chosenEdge", drawing::ChosenEdge } } },
             rgb);
     key("colourNames");
     array(ColourTable, [&out](const BandColourEntry &entry) { out << '"' << entry.name << '"'; });

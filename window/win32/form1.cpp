@@ -281,10 +281,10 @@ void Form1::reverse_Click()
 // Each mark on the drawing in the colour its list shows, white while it shows none.
 void Form1::ShowMarkColours()
 {
-    PictureBox::SetMarkColours(Picture1,
-                               { drawing::MarkColour(WindowText(Combo1)),
-                                 drawing::MarkColour(WindowText(Combo2)),
-                                 drawing::MarkColour(WindowText(Combo3)) });
+    PictureBox::SetMarkChoices(Picture1,
+                               { drawing::ChosenColour(WindowText(Combo1)),
+                                 drawing::ChosenColour(WindowText(Combo2)),
+                                 drawing::ChosenColour(WindowText(Combo3)) });
 }
 
 void Form1::ShowMissingSelectionWarning()

@@ -4,7 +4,9 @@
 #include "window/win32/dpi.h"
 #include "window/win32/vectordrawing.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace makimakin::win32 {
@@ -68,7 +70,6 @@ HWND PictureBox::Create(HWND parent, int id, const Pixels *drawing)
 {
     auto *self = new PictureBox;
     self->drawing_ = drawing;
-    self->markColours_.fill(drawing::BlankMark);
     // A fixed single border, sunken as the form's other boxes; the picture takes focus.
     return CreateWindowExW(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, ClassName, L"",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
@@ -87,19 +88,17 @@ void PictureBox::SetDpi(HWND picture, int dpi)
     }
 }
 
-void PictureBox::SetMarkColours(HWND picture, const std::array<layout::Rgb, 3> &colours)
+void PictureBox::SetMarkChoices(HWND picture, const drawing::MarkChoices &choices)
 {
     auto *self = reinterpret_cast<PictureBox *>(GetWindowLongPtrW(picture, GWLP_USERDATA));
     if (self == nullptr)
         return;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const layout::Rgb &now = self->markColours_.at(i);
-        const layout::Rgb &wanted = colours.at(i);
-        if (now.red == wanted.red && now.green == wanted.green && now.blue == wanted.blue)
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (self->choices_.at(i) == choices.at(i))
             continue;
-        self->markColours_.at(i) = wanted;
+        self->choices_.at(i) = choices.at(i);
         if (self->rendered_)
-            self->rendered_->FillFace(i, wanted);
+            self->rendered_->FillMark(i, choices);
         // Only the mark is drawn again, over what is there: no flicker of the rest.
         const RECT mark = DeviceRect(drawing::Marks.at(i), self->dpi_);
         InvalidateRect(picture, &mark, FALSE);
@@ -138,11 +137,12 @@ void PictureBox::PaintBitmap(HDC dc) const
                       static_cast<DWORD>(drawing_->height), 0, 0, 0,
                       static_cast<UINT>(drawing_->height), drawing_->argb.data(), &info,
                       DIB_RGB_COLORS);
-    // The marks' faces in their colours, the drawing's own outlines left as they are.
-    for (std::size_t i = 0; i < markColours_.size(); ++i) {
-        const drawing::PixelRect face = drawing::MarkFace(i);
-        const RECT rect{ face.left, face.top, face.right(), face.bottom() };
-        HBRUSH brush = CreateSolidBrush(ColourRef(markColours_.at(i)));
+    // The marks as the lists have them, the drawing's own outlines left as they are.
+    for (const drawing::Shape &shape : drawing::Shapes) {
+        if (!drawing::ShowsChoice(shape))
+            continue;
+        const RECT rect{ shape.rect.left, shape.rect.top, shape.rect.right(), shape.rect.bottom() };
+        HBRUSH brush = CreateSolidBrush(ColourRef(drawing::ColourOf(shape, choices_)));
         FillRect(dc, &rect, brush);
         DeleteObject(brush);
     }
@@ -158,8 +158,8 @@ bool PictureBox::PaintShapes(HWND window, HDC dc)
     if (rendered_ == nullptr) {
         rendered_ = ScaledDrawing::Render(DrawingScale(dpi_), client.right, client.bottom);
         renderedSize_ = { client.right, client.bottom };
-        for (std::size_t i = 0; rendered_ != nullptr && i < markColours_.size(); ++i)
-            rendered_->FillFace(i, markColours_.at(i));
+        for (std::size_t i = 0; rendered_ != nullptr && i < choices_.size(); ++i)
+            rendered_->FillMark(i, choices_);
     }
     if (rendered_ == nullptr)
         return false;
@@ -176,15 +176,25 @@ void PictureBox::PaintLeaderLines(HDC dc) const
     // The drawing's own black, not the desktop's text colour, which a dark or high-contrast
     // scheme makes light on the light drawing.
     const COLORREF lineColour = ColourRef(layout::LeaderLineColour);
-    HPEN pen = CreatePen(PS_SOLID, 1, lineColour);
+    // One drawing pixel wide at every scale, as the drawing's outlines are: at 1:1 the plain
+    // pen the bitmap's pixels were placed for; wider, a pen through the end pixels' centres
+    // whose square ends take in those pixels whole.
+    const int width = std::max(1, static_cast<int>(std::lround(DrawingScale(dpi_))));
+    const LOGBRUSH brush{ BS_SOLID, lineColour, 0 };
+    HPEN pen = width == 1 ? CreatePen(PS_SOLID, 1, lineColour)
+                          : ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, width,
+                                         &brush, 0, nullptr);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     for (const layout::TwipsLine &line : { layout::Line1, layout::Line2, layout::Line3 }) {
-        const POINT from = StartPoint(line, dpi_);
+        const POINT from = width == 1 ? StartPoint(line, dpi_)
+                                      : POINT{ PixelCentre(line.x1, dpi_), PixelCentre(line.y1, dpi_) };
         const POINT to = EndPoint(line, dpi_);
         MoveToEx(dc, from.x, from.y, nullptr);
         LineTo(dc, to.x, to.y);
-        // LineTo leaves out the last pixel; the line ends on the mark, so it is drawn too.
-        SetPixelV(dc, to.x, to.y, lineColour);
+        // LineTo leaves out the last pixel of a plain pen's line; the line ends on the mark,
+        // so it is drawn too.
+        if (width == 1)
+            SetPixelV(dc, to.x, to.y, lineColour);
     }
     SelectObject(dc, oldPen);
     DeleteObject(pen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/drawing.h"
 #include "window/layout.h"
 #include "window/win32/vectordrawing.h"
 #include "window/xpm.h"
@@ -23,8 +24,8 @@ public:
     // The window shows `drawing`, which must outlive it; the form tells it the DPI.
     static HWND Create(HWND parent, int id, const Pixels *drawing);
     static void SetDpi(HWND picture, int dpi);
-    // The colours of the three marks' faces, in the order of the lists.
-    static void SetMarkColours(HWND picture, const std::array<layout::Rgb, 3> &colours);
+    // The colours chosen in the three lists, in their order.
+    static void SetMarkChoices(HWND picture, const drawing::MarkChoices &choices);
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -36,9 +37,9 @@ private:
 
     const Pixels *drawing_ = nullptr;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
-    std::array<layout::Rgb, 3> markColours_;
+    drawing::MarkChoices choices_;
     // The drawing from its shapes as last drawn, at the DPI and size it was drawn for; drawn
-    // again when one of them changes, its marks' faces filled anew when their colours do.
+    // again when one of them changes, a mark filled anew when its list's choice does.
     std::unique_ptr<ScaledDrawing> rendered_;
     SIZE renderedSize_{};
 };

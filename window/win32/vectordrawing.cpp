@@ -109,18 +109,19 @@ private:
     Gdiplus::GpStatus status_ = Gdiplus::Ok;
 };
 
-// The drawing's shapes but the marks' faces, which stay in the marks' outline colour.
+// The drawing's shapes but those that show the lists' choices, whose place keeps the marks'
+// outline colour.
 void DrawShapes(Painter &painter)
 {
-    using namespace drawing;
-    painter.FillRoundedRect(Body, BodyCornerRadius, Outline);
-    const PixelRect inside{ Body.left + BodyOutlineWidth, Body.top + BodyOutlineWidth,
-                            Body.width - 2 * BodyOutlineWidth, Body.height - 2 * BodyOutlineWidth };
-    painter.FillRoundedRect(inside, BodyCornerRadius - BodyOutlineWidth, BodyFill);
-    for (const PixelRect &mark : Marks)
-        painter.FillRect(mark, Outline);
-    for (const PixelRect &lead : Leads)
-        painter.FillRect(lead, Outline);
+    for (const drawing::Shape &shape : drawing::Shapes) {
+        if (drawing::ShowsChoice(shape))
+            continue;
+        const layout::Rgb colour = drawing::ColourOf(shape, {});
+        if (shape.cornerRadius > 0)
+            painter.FillRoundedRect(shape.rect, shape.cornerRadius, colour);
+        else
+            painter.FillRect(shape.rect, colour);
+    }
 }
 
 // The drawing at `Samples` times the size, as 0xAARRGGBB rows top to bottom; empty when GDI+
@@ -141,6 +142,7 @@ std::vector<std::uint32_t> DrawSamples(double scale, int width, int height)
         painter.Check(gp::GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias));
         // A pixel covers the square from its coordinates to the next, as in the drawing.
         painter.Check(gp::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf));
+        // What lies beyond the drawing is its background.
         painter.Check(gp::GdipGraphicsClear(graphics, Argb(drawing::Background)));
         const auto factor = static_cast<float>(scale * Samples);
         painter.Check(
@@ -231,36 +233,37 @@ ScaledDrawing::~ScaledDrawing()
     DeleteObject(bitmap_);
 }
 
-void ScaledDrawing::FillFace(std::size_t mark, const layout::Rgb &colour)
+void ScaledDrawing::FillMark(std::size_t mark, const drawing::MarkChoices &choices)
 {
-    const drawing::PixelRect face = drawing::MarkFace(mark);
-    // The face's edges in device pixels, and how much of the device pixel at `at` lies
-    // between them.
-    const double left = face.left * scale_;
-    const double right = face.right() * scale_;
-    const double top = face.top * scale_;
-    const double bottom = face.bottom() * scale_;
+    // Each device pixel the mark's shapes cover shows them over the drawing as it was drawn,
+    // each in the share of the pixel it covers, back to front.
     const auto covered = [](int at, double from, double to) {
         return std::max(0.0, std::min<double>(at + 1, to) - std::max<double>(at, from));
     };
-    const std::array<unsigned, 3> wanted{ static_cast<unsigned>(colour.blue),
-                                          static_cast<unsigned>(colour.green),
-                                          static_cast<unsigned>(colour.red) };
-    for (int y = std::max(0, static_cast<int>(top)); y < std::min<double>(height_, bottom); ++y) {
-        const double rowShare = covered(y, top, bottom);
-        for (int x = std::max(0, static_cast<int>(left)); x < std::min<double>(width_, right);
-             ++x) {
-            const double share = rowShare * covered(x, left, right);
+    const drawing::PixelRect outer = drawing::MarkFace(mark);
+    const int firstRow = std::max(0, static_cast<int>(outer.top * scale_));
+    const int firstColumn = std::max(0, static_cast<int>(outer.left * scale_));
+    for (int y = firstRow; y < std::min<double>(height_, outer.bottom() * scale_); ++y) {
+        for (int x = firstColumn; x < std::min<double>(width_, outer.right() * scale_); ++x) {
             const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)
                     + static_cast<std::size_t>(x);
-            const std::uint32_t under = drawn_[at];
-            std::uint32_t pixel = under & 0xFF000000U;
-            for (std::size_t channel = 0; channel < wanted.size(); ++channel) {
-                const double below = under >> (8U * channel) & 0xFFU;
-                const auto mixed = static_cast<std::uint32_t>(
-                        std::lround(below + (wanted.at(channel) - below) * share));
-                pixel |= mixed << (8U * channel);
+            std::array<double, 3> mixed{};
+            for (std::size_t channel = 0; channel < mixed.size(); ++channel)
+                mixed.at(channel) = drawn_[at] >> (8U * channel) & 0xFFU;
+            for (const drawing::Shape &shape : drawing::Shapes) {
+                if (!drawing::ShowsChoice(shape) || shape.mark != mark)
+                    continue;
+                const drawing::PixelRect &rect = shape.rect;
+                const double share = covered(y, rect.top * scale_, rect.bottom() * scale_)
+                        * covered(x, rect.left * scale_, rect.right() * scale_);
+                const layout::Rgb colour = drawing::ColourOf(shape, choices);
+                const std::array<int, 3> wanted{ colour.blue, colour.green, colour.red };
+                for (std::size_t channel = 0; channel < mixed.size(); ++channel)
+                    mixed.at(channel) += (wanted.at(channel) - mixed.at(channel)) * share;
             }
+            std::uint32_t pixel = drawn_[at] & 0xFF000000U;
+            for (std::size_t channel = 0; channel < mixed.size(); ++channel)
+                pixel |= static_cast<std::uint32_t>(std::lround(mixed.at(channel))) << (8U * channel);
             pixels_[at] = pixel;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/drawing.h"
 #include "window/layout.h"
 
 #include <windows.h>
@@ -16,7 +17,7 @@ namespace makimakin::win32 {
 // pixel, with its edges smoothed, as a top-down 32-bit DIB section of width x height device
 // pixels whose top-left pixel is the drawing's; what lies beyond the drawing is its
 // background. Drawn once for a DPI and a size: a mark's face is filled on its own, over the
-// drawing as it was drawn, when its colour changes.
+// drawing as it was drawn, when its list's choice changes.
 class ScaledDrawing
 {
 public:
@@ -29,16 +30,16 @@ public:
     ScaledDrawing &operator=(ScaledDrawing &&) = delete;
 
     HBITMAP bitmap() const { return bitmap_; }
-    // The face of mark `mark` in `colour`: a device pixel it covers in part shows that part
-    // of the colour over the mark's outline.
-    void FillFace(std::size_t mark, const layout::Rgb &colour);
+    // The face of mark `mark` as the lists have it: a device pixel its shapes cover in part
+    // shows that part of them over the mark's outline.
+    void FillMark(std::size_t mark, const drawing::MarkChoices &choices);
 
 private:
     ScaledDrawing() = default;
 
     HBITMAP bitmap_ = nullptr;
     std::uint32_t *pixels_ = nullptr;
-    // The drawing with its faces in the marks' outline colour, as drawn.
+    // The drawing with its marks' faces in their outline colour, as drawn.
     std::vector<std::uint32_t> drawn_;
     int width_ = 0;
     int height_ = 0;

@@ -388,10 +388,15 @@ void TestForm1::drawingAndLines()
 
 namespace {
 
+QRgb Rgb(const makimakin::layout::Rgb &colour)
+{
+    return qRgb(colour.red, colour.green, colour.blue);
+}
+
 QRgb MarkRgb(const QString &name)
 {
-    const auto colour = makimakin::drawing::MarkColour(name.toStdString());
-    return qRgb(colour.red, colour.green, colour.blue);
+    return Rgb(makimakin::drawing::ChosenColour(name.toStdString())
+                       .value_or(makimakin::drawing::BlankMark));
 }
 
 QPoint FaceCentre(std::size_t mark)
@@ -414,6 +419,8 @@ void TestForm1::marks_data()
             << QList<int>{ 4, 7, 10 } << false << QStringList{ "黄", "紫", "金" };
     QTest::newRow("only the third: silver")
             << QList<int>{ -1, -1, 11 } << false << QStringList{ "", "", "銀" };
+    QTest::newRow("white, chosen: not blank")
+            << QList<int>{ 9, 9, 9 } << false << QStringList{ "白", "白", "白" };
     QTest::newRow("chosen, then cleared")
             << QList<int>{ 2, 3, 1 } << true << QStringList{ "", "", "" };
 }
@@ -431,17 +438,20 @@ void TestForm1::marks()
             combo(list)->setCurrentIndex(-1);
     }
 
-    // Before 計算, with no result yet; each face in its colour, its outline still black.
+    // Before 計算, with no result yet; each face in its colour, its outline still black, and
+    // a chosen face within its light edge.
     QCOMPARE(control<QLabel>("Label1")->text(), QString());
     auto *picture = control<PictureBox>("Picture1");
     const QImage shown = picture->grab().toImage();
     const QPoint origin = picture->clientOrigin();
     for (std::size_t mark = 0; mark < 3; ++mark) {
         const auto face = makimakin::drawing::MarkFace(mark);
-        const QRgb want = MarkRgb(expected.at(qsizetype(mark)));
+        const QString &name = expected.at(qsizetype(mark));
+        const QRgb want = MarkRgb(name);
+        const QRgb edge = name.isEmpty() ? want : Rgb(makimakin::drawing::ChosenEdge);
         QCOMPARE(shown.pixel(origin + FaceCentre(mark)), want);
-        QCOMPARE(shown.pixel(origin + QPoint(face.left, face.top)), want);
-        QCOMPARE(shown.pixel(origin + QPoint(face.right() - 1, face.bottom() - 1)), want);
+        QCOMPARE(shown.pixel(origin + QPoint(face.left, face.top)), edge);
+        QCOMPARE(shown.pixel(origin + QPoint(face.right() - 1, face.bottom() - 1)), edge);
         QCOMPARE(shown.pixel(origin + QPoint(face.left - 1, face.top)), qRgb(0, 0, 0));
         QCOMPARE(shown.pixel(origin + QPoint(face.right(), face.bottom())), qRgb(0, 0, 0));
     }

@@ -389,7 +389,8 @@ describe('the drawing', () => {
     }
   }
 
-  // The screenshot's pixels that differ from the bitmap with the marks' faces in FACES.
+  // The screenshot's pixels that differ from the bitmap with the marks' faces in FACES (null
+  // for a mark with nothing chosen, white to its outline; a chosen face has its edge).
   async function differences(page, faces) {
     const bitmap = await colourAt(readFileSync(`${site}/inductor.png`), shown);
     const inner = await pictureClient(page);
@@ -397,14 +398,18 @@ describe('the drawing', () => {
       shown.map(([x, y]) => [Math.round(inner.x + x), Math.round(inner.y + y)]));
     return shown.flatMap(([x, y], i) => {
       const face = shapes.faces.findIndex((rect) => within(rect, x, y));
-      const expected = face < 0 ? bitmap[i] : faces[face];
+      let expected = bitmap[i];
+      if (face >= 0 && !faces[face])
+        expected = shapes.blankMark;
+      else if (face >= 0)
+        expected = within(shapes.chosenFaces[face], x, y) ? faces[face] : shapes.chosenEdge;
       return String(seen[i]) === String(expected) ? [] : [`${x},${y}: ${seen[i]} not ${expected}`];
     });
   }
 
   test('at 1x: the bitmap pixel for pixel, white marks, then the chosen colours', async () => {
     const page = await open();
-    const blank = shapes.faces.map(() => shapes.blankMark);
+    const blank = shapes.faces.map(() => null);
     assert.deepEqual(await differences(page, blank), []);
     await chooseAll(page);
     assert.deepEqual(await differences(page, chosen.map(colourOf)), []);
@@ -465,18 +470,18 @@ describe('the drawing', () => {
       assert.ok(greys.some((grey) => grey >= outline + 24 && grey <= background - 24),
         `no smoothed pixel: ${greys}`);
 
-      // Each face in its colour half a pixel inside its corners, its outline black half a
-      // pixel outside its edges.
+      // Each face in its colour in its middle, its edge half a pixel inside its corners, its
+      // outline black half a pixel outside its edges.
       for (const [index, face] of shapes.faces.entries()) {
         const [right, bottom] = [face.left + face.width, face.top + face.height];
         const [middleX, middleY] = [face.left + face.width / 2, face.top + face.height / 2];
-        const inside = [[face.left + 0.5, face.top + 0.5], [right - 0.5, face.top + 0.5],
+        const edge = [[face.left + 0.5, face.top + 0.5], [right - 0.5, face.top + 0.5],
           [face.left + 0.5, bottom - 0.5], [right - 0.5, bottom - 0.5]];
         const outline = [[face.left - 0.5, middleY], [right + 0.5, middleY],
           [middleX, bottom + 0.5]];
-        assert.deepEqual(await colourAt(png, [...inside, ...outline].map(device)),
-          [...inside.map(() => colourOf(chosen[index])), ...outline.map(() => shapes.outline)],
-          `mark ${index + 1}`);
+        assert.deepEqual(await colourAt(png, [[middleX, middleY], ...edge, ...outline].map(device)),
+          [colourOf(chosen[index]), ...edge.map(() => shapes.chosenEdge),
+            ...outline.map(() => shapes.outline)], `mark ${index + 1}`);
       }
       await page.close();
     });

@@ -45,7 +45,7 @@ async function form(page) {
     const box = element.getBoundingClientRect();
     return [box.x + element.clientLeft, box.y + element.clientTop];
   });
-  state.marks = colourAt(await page.screenshot(), shapes.faces.map((face) =>
+  state.marks = colourAt(await page.screenshot(), shapes.chosenFaces.map((face) =>
     [Math.round(client[0] + face.left + 1), Math.round(client[1] + face.top + 1)]));
   return state;
 }

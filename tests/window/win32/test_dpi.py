@@ -2,10 +2,12 @@
 is drawn from its shapes at twice the size, smooth, with the leader lines still ending on its
 marks, and the 逆引き box is laid out at that DPI."""
 
+import os
+
 from winecase import (COMBO1, COMBO2, COMBO3, COMMAND1, IDCANCEL, IDOK, LABEL1, LABEL2,
                       MARK_COLOURS, PICTURE1, REVERSE_FIELD, REVERSE_HINT, WHITE, WineTestCase,
                       main, mark_colours)
-from harness import log, shared_numbers, wait_until  # after winecase, which finds it
+from harness import ARTIFACTS, log, shared_numbers, wait_until  # after winecase, which finds it
 
 COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
 _DRAWING = shared_numbers()["drawing"]
@@ -46,6 +48,10 @@ class TestDpi(WineTestCase):
             self.check(f"{name} drawn to its end", shot.pixel(px + x, py + y), (0, 0, 0))
             around = {shot.pixel(px + x + dx, py + y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
             self.assertIn((255, 255, 255), around, f"{name} ends on its white mark")
+        # A leader line is one drawing pixel wide, as the outlines are: two screen pixels, here
+        # across Line1 halfway between the list above and the body below.
+        self.check("Line1's width", sum(shot.pixel(px + x, py + 89) == BLACK for x in range(40, 110)),
+                   2)
 
     def test_marks_and_smooth_corners(self):
         """The marks white, then in the colours chosen; the body's corners smoothed, with
@@ -66,6 +72,8 @@ class TestDpi(WineTestCase):
         self.check("marks after 黄 紫 金", wait_until(
             lambda: (shown := mark_colours(program.desktop.screenshot(), origin, 2)) == expected
             and shown, 10, 0.2, "the marks in their colours"), expected)
+        program.desktop.desktop.run(["import", "-window", "root",
+                                     os.path.join(ARTIFACTS, "dpi-192.png")])
 
     def test_reverse_box_scales(self):
         program = self.start()

@@ -1,9 +1,9 @@
 """The Windows form under Wine as a person sees it: start state, geometry, fonts and
 colours, the Tab order, the About box, closing, and the executable's version record."""
 
-from winecase import (COMBO1, COMBO1_NAME, COMBO2, COMBO2_NAME, COMBO3, COMBO3_NAME,
-                      COMMAND1, EXE, FACES, LABEL1, LABEL2, MARK_COLOURS, PICTURE1, TITLE,
-                      WineTestCase, centre, drawing_bitmap, main)
+from winecase import (CHOSEN_EDGE, CHOSEN_FACES, COMBO1, COMBO1_NAME, COMBO2, COMBO2_NAME,
+                      COMBO3, COMBO3_NAME, COMMAND1, EXE, FACES, LABEL1, LABEL2, MARK_COLOURS,
+                      PICTURE1, TITLE, WineTestCase, centre, drawing_bitmap, main)
 from harness import wait_until
 
 DIGITS = ["黒", "茶", "赤", "橙", "黄", "緑", "青", "紫", "灰", "白"]
@@ -111,8 +111,8 @@ class TestForm1(WineTestCase):
 
     def test_drawing_with_marks(self):
         """At 1:1 the drawing is the bitmap, pixel for pixel, with each mark's face white until
-        its list has a colour and then in that colour; the leader lines and the controls over
-        it are left out."""
+        its list has a colour and then in that colour within a light edge; the leader lines and
+        the controls over it are left out."""
         program = self.start()
         controls = {c["id"]: c for c in program.form["controls"]}
         px, py, width, height = controls[PICTURE1]["client"]
@@ -128,9 +128,11 @@ class TestForm1(WineTestCase):
         bitmap = drawing_bitmap()
         for chosen in ("", "黄紫金"):
             expected = [row[:] for row in bitmap]
-            for (left, top, w, h), colour in zip(FACES, chosen):
-                for y in range(top, top + h):
-                    expected[y][left:left + w] = [MARK_COLOURS[colour]] * w
+            for face, chosen_face, colour in zip(FACES, CHOSEN_FACES, chosen):
+                for (left, top, w, h), shown in ((face, CHOSEN_EDGE),
+                                                 (chosen_face, MARK_COLOURS[colour])):
+                    for y in range(top, top + h):
+                        expected[y][left:left + w] = [shown] * w
             if chosen:
                 for combo, colour in zip((COMBO1, COMBO2, COMBO3), chosen):
                     program.choose_by_mouse(combo, ALL_COLOURS.index(colour))

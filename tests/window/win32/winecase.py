@@ -35,6 +35,9 @@ IDOK, IDCANCEL = 1, 2
 # the colours they show by name, as the shared description of the drawing gives them.
 _DRAWING = shared_numbers()["drawing"]
 FACES = [(f["left"], f["top"], f["width"], f["height"]) for f in _DRAWING["faces"]]
+# A chosen mark shows its colour inside a light edge.
+CHOSEN_FACES = [(f["left"], f["top"], f["width"], f["height"]) for f in _DRAWING["chosenFaces"]]
+CHOSEN_EDGE = tuple(_DRAWING["chosenEdge"])
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 MARK_COLOURS = {name: tuple(rgb) for name, rgb in zip(_DRAWING["colourNames"],
                                                        _DRAWING["markColours"])}
@@ -115,10 +118,11 @@ def drawing_bitmap():
 
 
 def mark_colours(shot, origin, scale):
-    """What each mark's face shows on the screen: its one colour, or the sorted colours when
-    it shows several. The few black pixels where a leader line ends on it are left out."""
+    """What each mark's face shows on the screen inside a chosen face's edge: its one colour,
+    or the sorted colours when it shows several. The few black pixels where a leader line ends
+    on it are left out."""
     shown = []
-    for left, top, width, height in FACES:
+    for left, top, width, height in CHOSEN_FACES:
         pixels = [shot.pixel(origin[0] + x, origin[1] + y)
                   for y in range(top * scale, (top + height) * scale)
                   for x in range(left * scale, (left + width) * scale)]
