@@ -122,7 +122,8 @@ void Form1::CreateControls()
     constexpr DWORD label = WS_VISIBLE | SS_LEFT | SS_NOPREFIX; // SS_LEFT wraps words
     Label2 = Child(window_, WC_STATICW, Wide(texts::Instruction), label, 0, IdLabel2);
     Picture1 = PictureBox::Create(window_, IdPicture1, &drawing_);
-    Label1 = Child(window_, WC_STATICW, L"", label, WS_EX_CLIENTEDGE, IdLabel1);
+    // The result is one line, centred down its field as the other front ends show it.
+    Label1 = Child(window_, WC_STATICW, L"", label | SS_CENTERIMAGE, WS_EX_CLIENTEDGE, IdLabel1);
 
     // Inside the picture box, in Tab order. Windows names a list by the label just before
     // it; these labels are never shown.

@@ -230,8 +230,9 @@ std::string ResultPixels(HWND label)
             HGDIOBJ old = SelectObject(dc, font);
             SetBkColor(dc, RGB(255, 255, 192));
             SetTextColor(dc, RGB(0, 0, 0));
+            // One line, centred down the field, as the form sets it.
             DrawTextW(dc, text.c_str(), int(text.size()), &all,
-                      DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+                      DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS | DT_NOPREFIX);
             SelectObject(dc, old);
             DeleteObject(font);
         });
