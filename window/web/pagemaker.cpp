@@ -147,7 +147,8 @@ std::string VectorDrawing()
         if (ShowsChoice(shape))
             continue;
         const layout::Rgb colour = ColourOf(shape, {});
-        out += Rect(shape.rect, (shape.cornerRadius > 0 ? Radius(shape.cornerRadius) : "")
+        out += Rect(shape.rect,
+                    (shape.cornerRadius > 0 ? Radius(shape.cornerRadius) : "")
                             + (colour == Outline ? "" : " fill=\"" + Hex(colour) + "\""));
     }
     return out + "</g>";

@@ -2,6 +2,8 @@
 
 #include "window/win32/dpi.h"
 
+#include <algorithm>
+
 namespace makimakin::win32 {
 
 HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWORD style,
@@ -42,6 +44,44 @@ void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi)
         field += missing;
         SendMessageW(combo, CB_SETITEMHEIGHT, WPARAM(-1), field);
     }
+}
+
+void FitListEntries(HWND combo)
+{
+    HDC dc = GetDC(combo);
+    const HGDIOBJ old
+            = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(combo, dc);
+    SendMessageW(combo, CB_SETITEMHEIGHT, 0, metrics.tmHeight);
+}
+
+void DrawListEntry(const DRAWITEMSTRUCT &item, int inset)
+{
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID != static_cast<UINT>(-1)) {
+        const auto length
+                = static_cast<int>(SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0));
+        std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+        SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID,
+                     reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(std::max(length, 0)));
+        int colour = selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
+        if (disabled)
+            colour = COLOR_GRAYTEXT;
+        SetTextColor(item.hDC, GetSysColor(colour));
+        SetBkMode(item.hDC, TRANSPARENT);
+        RECT rect = item.rcItem;
+        rect.left += inset;
+        DrawTextW(item.hDC, text.c_str(), static_cast<int>(text.size()), &rect,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_NOFOCUSRECT) == 0)
+        DrawFocusRect(item.hDC, &item.rcItem);
 }
 
 std::string WindowText(HWND window)

@@ -149,6 +149,8 @@ void Form1::ApplyDpi(int dpi)
     resultFont_ = GothicFont(layout::ResultFontPointSize, FW_BOLD, dpi);
     for (HWND control : { Label2, Combo1, Combo2, Combo3 })
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont_), TRUE);
+    for (HWND list : { Combo1, Combo2, Combo3 })
+        FitListEntries(list);
     SendMessageW(Command1, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
     SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(resultFont_), TRUE);
     for (const HFONT font : oldFonts) {
@@ -364,6 +366,14 @@ LRESULT Form1::Handle(UINT message, WPARAM w, LPARAM l)
             SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) != 0 ? lastFocus_ : Picture1);
         }
         return 0;
+    case WM_DRAWITEM: {
+        const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(l);
+        if (item->CtlType != ODT_COMBOBOX)
+            break;
+        // As far from the left edge as a list drawn by the system: one pixel at 96 DPI.
+        DrawListEntry(*item, ToPixels(layout::TwipsPerPixel, dpi_));
+        return TRUE;
+    }
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(l) == Label1) {
             HDC dc = reinterpret_cast<HDC>(w);

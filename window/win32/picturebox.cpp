@@ -181,13 +181,14 @@ void PictureBox::PaintLeaderLines(HDC dc) const
     // whose square ends take in those pixels whole.
     const int width = std::max(1, static_cast<int>(std::lround(DrawingScale(dpi_))));
     const LOGBRUSH brush{ BS_SOLID, lineColour, 0 };
-    HPEN pen = width == 1 ? CreatePen(PS_SOLID, 1, lineColour)
-                          : ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, width,
-                                         &brush, 0, nullptr);
+    HPEN pen = width == 1
+            ? CreatePen(PS_SOLID, 1, lineColour)
+            : ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, width, &brush, 0, nullptr);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     for (const layout::TwipsLine &line : { layout::Line1, layout::Line2, layout::Line3 }) {
-        const POINT from = width == 1 ? StartPoint(line, dpi_)
-                                      : POINT{ PixelCentre(line.x1, dpi_), PixelCentre(line.y1, dpi_) };
+        const POINT from = width == 1
+                ? StartPoint(line, dpi_)
+                : POINT{ PixelCentre(line.x1, dpi_), PixelCentre(line.y1, dpi_) };
         const POINT to = EndPoint(line, dpi_);
         MoveToEx(dc, from.x, from.y, nullptr);
         LineTo(dc, to.x, to.y);
@@ -224,6 +225,8 @@ LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM w, LPAR
         SetFocus(window);
         return 0;
     case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // The form handles its controls, wherever they sit.

@@ -263,7 +263,8 @@ void ScaledDrawing::FillMark(std::size_t mark, const drawing::MarkChoices &choic
             }
             std::uint32_t pixel = drawn_[at] & 0xFF000000U;
             for (std::size_t channel = 0; channel < mixed.size(); ++channel)
-                pixel |= static_cast<std::uint32_t>(std::lround(mixed.at(channel))) << (8U * channel);
+                pixel |= static_cast<std::uint32_t>(std::lround(mixed.at(channel)))
+                        << (8U * channel);
             pixels_[at] = pixel;
         }
     }
