@@ -74,6 +74,18 @@ class TestDpi(WineTestCase):
             and shown, 10, 0.2, "the marks in their colours"), expected)
         program.desktop.desktop.run(["import", "-window", "root",
                                      os.path.join(ARTIFACTS, "dpi-192.png")])
+        # The lists' text in the middle of their fields, as the other front ends show it (the
+        # first two: the third has the focus, and its field the selection's colours).
+        shot = program.desktop.screenshot()
+        for combo in (COMBO1, COMBO2):
+            x, y, width, height = program.place(combo)
+            rows = [row for row in range(y + 4, y + height - 4)
+                    if any(sum(shot.pixel(column, row)) < 150
+                           for column in range(x + 4, x + width * 3 // 5))]
+            above, below = rows[0] - y, y + height - 1 - rows[-1]
+            self.assertLessEqual(abs(above - below), 4, f"list {combo}: {above} px of space above "
+                                 f"its text, {below} below")
+            log(f"ok: list {combo}: {above} px above its text, {below} below")
 
     def test_reverse_box_scales(self):
         program = self.start()
