@@ -388,7 +388,10 @@ class WebDriverPage {
       if (window.seenProblems)
         return;
       window.seenProblems = [];
-      addEventListener('error', (event) => window.seenProblems.push(event.message));
+      addEventListener('error', (event) => {
+        if (!/^ResizeObserver loop/.test(event.message))
+          window.seenProblems.push(event.message);
+      });
       addEventListener('unhandledrejection', (event) => window.seenProblems.push(String(event.reason)));
     });
   }
@@ -478,8 +481,14 @@ class WebDriverPage {
 // runs none first.
 export const pageWatcher = engine === 'webkit' && {
   path: '/.watcher.js',
+  // WebKit also reports, as an error event, that it left a ResizeObserver's further
+  // notifications to the next frame: the browser's notice of a layout settled in two frames,
+  // which Chromium and Firefox do not report, not an error of the page's.
   source: `window.seenProblems = [];
-addEventListener('error', (event) => seenProblems.push(event.message));
+addEventListener('error', (event) => {
+  if (!/^ResizeObserver loop/.test(event.message))
+    seenProblems.push(event.message);
+});
 addEventListener('unhandledrejection', (event) => seenProblems.push(String(event.reason)));
 for (const level of ['error', 'warn']) {
   const original = console[level];
