@@ -72,6 +72,7 @@ class TestDpi(WineTestCase):
         self.check("marks after 黄 紫 金", wait_until(
             lambda: (shown := mark_colours(program.desktop.screenshot(), origin, 2)) == expected
             and shown, 10, 0.2, "the marks in their colours"), expected)
+        os.makedirs(ARTIFACTS, exist_ok=True)
         program.desktop.desktop.run(["import", "-window", "root",
                                      os.path.join(ARTIFACTS, "dpi-192.png")])
         # The lists' text in the middle of their fields, as the other front ends show it (the
