@@ -84,18 +84,18 @@ inline constexpr Rgb LeaderLineColour{ 0, 0, 0 };
 // system's. The result field and the drawing keep their own light colours in both.
 struct PagePalette
 {
-    Rgb page;          // around the form
-    Rgb face;          // the form, the menu bar, a box's button row
-    Rgb text;          // on the face: the instruction, the menu, a box's title and text
-    Rgb highlight;     // a menu command under the pointer or with the focus
+    Rgb page; // around the form
+    Rgb face; // the form, the menu bar, a box's button row
+    Rgb text; // on the face: the instruction, the menu, a box's title and text
+    Rgb highlight; // a menu command under the pointer or with the focus
     Rgb highlightText;
-    Rgb field;         // a box's title and text area, the 逆引き field
+    Rgb field; // a box's title and text area, the 逆引き field
     Rgb fieldText;
-    Rgb shadow;        // the sunken edges: the outer dark and light sides
+    Rgb shadow; // the sunken edges: the outer dark and light sides
     Rgb light;
-    Rgb darkShadow;    // and the inner ones
+    Rgb darkShadow; // and the inner ones
     Rgb midLight;
-    Rgb frame;         // the line around the form and around a box
+    Rgb frame; // the line around the form and around a box
 };
 
 inline constexpr PagePalette LightPage{
@@ -104,9 +104,9 @@ inline constexpr PagePalette LightPage{
     { 255, 255, 255 }, { 64, 64, 64 },    { 223, 223, 223 }, { 160, 160, 160 },
 };
 inline constexpr PagePalette DarkPage{
-    { 18, 18, 18 },    { 45, 45, 45 },    { 240, 240, 240 }, { 0, 120, 215 },
-    { 255, 255, 255 }, { 30, 30, 30 },    { 240, 240, 240 }, { 20, 20, 20 },
-    { 110, 110, 110 }, { 0, 0, 0 },       { 80, 80, 80 },    { 100, 100, 100 },
+    { 18, 18, 18 },    { 45, 45, 45 }, { 240, 240, 240 }, { 0, 120, 215 },
+    { 255, 255, 255 }, { 30, 30, 30 }, { 240, 240, 240 }, { 20, 20, 20 },
+    { 110, 110, 110 }, { 0, 0, 0 },    { 80, 80, 80 },    { 100, 100, 100 },
 };
 
 } // namespace makimakin::layout

@@ -2,6 +2,7 @@
 
 #include "app/identity.h"
 #include "core/colourcode.h"
+#include "window/drawing.h"
 #include "window/qt/accessibility.h"
 #include "window/qt/clientarea.h"
 #include "window/qt/colours.h"
@@ -13,7 +14,6 @@
 #include "window/qt/reverselookupbox.h"
 #include "window/qt/style.h"
 #include "window/qt/unicode.h"
-#include "window/drawing.h"
 #include "window/reverselookup.h"
 #include "window/texts.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "window/drawing.h"
+
 #include <QFrame>
 #include <QLine>
 #include <QList>
 #include <QPixmap>
-
-#include "window/drawing.h"
 
 #include <cstddef>
 #include <optional>

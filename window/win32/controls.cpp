@@ -64,12 +64,12 @@ void DrawListEntry(const DRAWITEMSTRUCT &item, int inset)
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (item.itemID != static_cast<UINT>(-1)) {
-        const auto length
-                = static_cast<int>(SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0));
-        std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
+        const auto length = static_cast<std::size_t>(
+                std::max<LRESULT>(SendMessageW(item.hwndItem, CB_GETLBTEXTLEN, item.itemID, 0), 0));
+        std::wstring text(length + 1, L'\0');
         SendMessageW(item.hwndItem, CB_GETLBTEXT, item.itemID,
                      reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<std::size_t>(std::max(length, 0)));
+        text.resize(length);
         int colour = selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
         if (disabled)
             colour = COLOR_GRAYTEXT;

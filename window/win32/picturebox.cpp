@@ -226,7 +226,6 @@ LRESULT CALLBACK PictureBox::Procedure(HWND window, UINT message, WPARAM w, LPAR
         return 0;
     case WM_COMMAND:
     case WM_DRAWITEM:
-    case WM_MEASUREITEM:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // The form handles its controls, wherever they sit.

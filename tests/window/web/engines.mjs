@@ -384,16 +384,8 @@ class WebDriverPage {
   async loaded() {
     await until(() => this.evaluate(() => !window.left && document.readyState === 'complete')
       .catch(() => false), 'the page to load', 30000);
-    await this.evaluate(() => {
-      if (window.seenProblems)
-        return;
-      window.seenProblems = [];
-      addEventListener('error', (event) => {
-        if (!/^ResizeObserver loop/.test(event.message))
-          window.seenProblems.push(event.message);
-      });
-      addEventListener('unhandledrejection', (event) => window.seenProblems.push(String(event.reason)));
-    });
+    if (!await this.evaluate(() => Array.isArray(window.seenProblems)))
+      await bounded(this.driver.executeScript(pageWatcher.source), 'the watcher');
   }
 
   async evaluate(fn, ...args) {

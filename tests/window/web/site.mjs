@@ -58,9 +58,7 @@ export async function serve(folder, { port = 0, answer } = {}) {
         return;
       }
       response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
-      response.end(pageWatcher && extname(file) === '.html'
-        ? String(data).replace('<head>', `<head><script src="${pageWatcher.path}"></script>`)
-        : data);
+      response.end(extname(file) === '.html' ? watched(data) : data);
     });
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
