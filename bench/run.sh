@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release program and the benchmarks in build-bench/, then runs them:
-#   bench/run.sh              both benchmarks
+#   bench/run.sh              every benchmark
 #   bench/run.sh evaluation   EvaluateSelection per evaluation (Google Benchmark)
 #   bench/run.sh startup [N]  start-up time and peak memory, N interleaved runs (default 20)
+#   bench/run.sh photo        the colour reading on synthetic photos: confusion tables (Markdown)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,10 @@ runs=${2:-20}
 
 if [ "$what" = all ] || [ "$what" = evaluation ]; then
     build-bench/bench/bench_evaluation --benchmark_min_time=1
+fi
+
+if [ "$what" = all ] || [ "$what" = photo ]; then
+    build-bench/bench/photobench
 fi
 
 if [ "$what" = all ] || [ "$what" = startup ]; then
