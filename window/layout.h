@@ -52,6 +52,50 @@ inline constexpr TwipsRect ReverseField{ 120, 435, 4080, 330 };
 inline constexpr TwipsRect ReverseOk{ 1920, 960, 1080, 375 };
 inline constexpr TwipsRect ReverseCancel{ 3120, 960, 1080, 375 };
 
+// The 写真 box. Its photo area takes a share of the screen's available width and height; the
+// fixed parts around it: the instruction above, the picks' three lines and the buttons below.
+inline constexpr double PhotoAreaShare = 0.8;
+inline constexpr int PhotoBoxMargin = 120;
+inline constexpr int PhotoInstructionHeight = 255;
+inline constexpr int PhotoPickHeight = 255;
+inline constexpr int PhotoButtonHeight = 375;
+inline constexpr int PhotoButtonWidth = 1080;
+inline constexpr int PhotoChooseWidth = 1560;
+// The smallest photo area, where the screen is smaller than the box was drawn for.
+inline constexpr int PhotoAreaLeastWidth = 5400;
+inline constexpr int PhotoAreaLeastHeight = 3600;
+
+struct PhotoBoxLayout
+{
+    int width, height;
+    TwipsRect instruction, photo;
+    TwipsRect picks[3];
+    TwipsRect choose, ok, cancel;
+};
+
+// The box around a photo area of the given size (twips): the picks side by side under it,
+// the buttons under them, 写真を選ぶ… on the left and OK, キャンセル on the right.
+constexpr PhotoBoxLayout LayOutPhotoBox(int photoWidth, int photoHeight)
+{
+    const int width = photoWidth < PhotoAreaLeastWidth ? PhotoAreaLeastWidth : photoWidth;
+    const int height = photoHeight < PhotoAreaLeastHeight ? PhotoAreaLeastHeight : photoHeight;
+    const int m = PhotoBoxMargin;
+    PhotoBoxLayout box{};
+    box.width = width + 2 * m;
+    box.instruction = { m, m, width, PhotoInstructionHeight };
+    box.photo = { m, 2 * m + PhotoInstructionHeight, width, height };
+    const int picksTop = box.photo.top + height + m;
+    for (int i = 0; i < 3; ++i)
+        box.picks[i] = { m + i * (width / 3), picksTop, width / 3, PhotoPickHeight };
+    const int buttonsTop = picksTop + PhotoPickHeight + m;
+    box.choose = { m, buttonsTop, PhotoChooseWidth, PhotoButtonHeight };
+    box.cancel = { m + width - PhotoButtonWidth, buttonsTop, PhotoButtonWidth, PhotoButtonHeight };
+    box.ok = { box.cancel.left - m - PhotoButtonWidth, buttonsTop, PhotoButtonWidth,
+               PhotoButtonHeight };
+    box.height = buttonsTop + PhotoButtonHeight + m;
+    return box;
+}
+
 // The Japanese proportional Gothic face the button and the result field ask for, in UTF-8.
 inline constexpr std::string_view GothicFamily = "ＭＳ Ｐゴシック";
 inline constexpr int JapaneseCharset = 128;

@@ -42,6 +42,35 @@ inline constexpr std::string_view NearestSeparator = "、";
 // The box for text that is not a value; its second line is the hint.
 inline constexpr std::string_view UnreadableLine = "数値と単位を入力して下さい。";
 
+// 写真: the marks' colours read from a photo of the part. The same caption names the command
+// and its box.
+inline constexpr std::string_view PhotoCaption = "写真";
+inline constexpr std::string_view ChoosePhotoCaption = "写真を選ぶ…";
+// The box's instruction, which is also its description for screen readers: before a photo,
+// then which mark to tap, then what OK does.
+inline constexpr std::string_view PhotoWanted
+        = "「写真を選ぶ…」で部品の写真を開くか、貼り付けて下さい。";
+inline constexpr std::string_view TapFirstMark = "1番目の印を押して下さい。";
+inline constexpr std::string_view TapSecondMark = "2番目の印を押して下さい。";
+inline constexpr std::string_view TapThirdMark = "3番目の印（乗数）を押して下さい。";
+inline constexpr std::string_view PhotoPicked = "OKを押すと、3つのリストに色が入ります。";
+inline constexpr std::string_view PhotoAreaName = "写真";
+inline constexpr std::string_view PhotoAreaDescription
+        = "押すか、矢印キーで十字を動かしてスペースキーで印を選びます。＋と－で拡大・縮小します。";
+// A pick's line, "1：赤（次点 茶）", and what is announced, "1番目の印：赤、次点は茶".
+inline constexpr std::string_view PickSeparator = "：";
+inline constexpr std::string_view PickRunnerUpOpen = "（次点 ";
+inline constexpr std::string_view PickRunnerUpClose = "）";
+inline constexpr std::string_view PickAnnouncedMark = "番目の印：";
+inline constexpr std::string_view PickAnnouncedRunnerUp = "、次点は";
+// The boxes titled 写真 for what cannot be read; nothing changes.
+inline constexpr std::string_view NotAnImage = "画像ではないファイルです。写真を選んで下さい。";
+inline constexpr std::string_view PhotoUndecodable
+        = "写真を読み込めませんでした。ファイルが壊れている可能性があります。";
+inline constexpr std::string_view PhotoFormatUnsupported
+        = "この形式の写真は読めません。JPEGかPNGで保存して下さい。";
+inline constexpr std::string_view ClipboardEmpty = "クリップボードに写真がありません。";
+
 // For screen readers.
 inline constexpr std::string_view Combo1Name = "1番目の印の色（第1数字）";
 inline constexpr std::string_view Combo2Name = "2番目の印の色（第2数字）";

@@ -9,6 +9,7 @@
 #include "window/qt/fonts.h"
 #include "window/qt/geometry.h"
 #include "window/qt/images.h"
+#include "window/qt/photobox.h"
 #include "window/qt/picturebox.h"
 #include "window/qt/placement.h"
 #include "window/qt/reverselookupbox.h"
@@ -86,6 +87,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     ver->setObjectName(QStringLiteral("ver"));
     reverse = m_menuBar->addAction(FromUtf8(texts::ReverseCaption));
     reverse->setObjectName(QStringLiteral("reverse"));
+    photo = m_menuBar->addAction(FromUtf8(texts::PhotoCaption));
+    photo->setObjectName(QStringLiteral("photo"));
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
@@ -148,6 +151,7 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     // box closes.
     connect(ver, &QAction::triggered, this, &Form1::ver_Click, Qt::QueuedConnection);
     connect(reverse, &QAction::triggered, this, &Form1::reverse_Click, Qt::QueuedConnection);
+    connect(photo, &QAction::triggered, this, &Form1::photo_Click, Qt::QueuedConnection);
     // Each mark shows its list's colour as soon as it is chosen.
     for (std::size_t mark = 0; const QComboBox *list : { Combo1, Combo2, Combo3 }) {
         connect(list, &QComboBox::currentIndexChanged, this,
@@ -264,17 +268,30 @@ void Form1::reverse_Click()
                 continue;
             return;
         }
-        const auto &selection = std::get<BandSelection>(answer);
-        const auto choose = [](QComboBox *list, const std::string &text) {
-            list->setCurrentIndex(list->findData(FromUtf8(text)));
-        };
-        choose(Combo1, selection.first);
-        choose(Combo2, selection.second);
-        choose(Combo3, selection.multiplier);
-        // The result as 計算 shows it, by the same way.
-        Command1_Click();
+        ChooseColours(std::get<BandSelection>(answer));
         return;
     }
+}
+
+void Form1::photo_Click()
+{
+    PhotoBox box(this);
+    if (box.exec() != QDialog::Accepted)
+        return;
+    if (const auto selection = box.selection())
+        ChooseColours(*selection);
+}
+
+void Form1::ChooseColours(const BandSelection &selection)
+{
+    const auto choose = [](QComboBox *list, const std::string &text) {
+        list->setCurrentIndex(list->findData(FromUtf8(text)));
+    };
+    choose(Combo1, selection.first);
+    choose(Combo2, selection.second);
+    choose(Combo3, selection.multiplier);
+    // The result as 計算 shows it, by the same way.
+    Command1_Click();
 }
 
 void Form1::PaintMark(std::size_t mark, const QComboBox *list)

@@ -17,7 +17,7 @@ class PictureBox;
 
 // The program's one window. The colour lists sit on a drawing of the inductor; "計算"
 // reads them, hands the texts to the evaluation in core/ and shows the sentence it
-// returns in the result field. Only the two command handlers act on the user's behalf.
+// returns in the result field. Only the command handlers act on the user's behalf.
 class Form1 final : public QWidget
 {
     Q_OBJECT
@@ -42,6 +42,7 @@ public slots:
     void Command1_Click();
     void ver_Click();
     void reverse_Click();
+    void photo_Click();
 
 private:
     void DescribeForScreenReaders();
@@ -50,6 +51,7 @@ private:
     void ShowMissingSelectionWarning();
     void ShowAboutBox();
     void ShowReverseLookupMessage(makimakin::MessageKind kind, const QString &text);
+    void ChooseColours(const makimakin::BandSelection &selection);
     void PaintMark(std::size_t mark, const QComboBox *list);
 
     QLabel *Label2 = nullptr;
@@ -61,6 +63,7 @@ private:
     QLabel *Label1 = nullptr;
     QAction *ver = nullptr;
     QAction *reverse = nullptr;
+    QAction *photo = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QWidget *m_client = nullptr;
     Announcer *announcer = nullptr; // what screen readers are told without moving the focus

@@ -268,15 +268,17 @@ void TestForm1::frameAndMenu()
     QVERIFY(flags & Qt::WindowTitleHint);
     QCOMPARE(m_form->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)); // resizable
 
-    // Two commands on the bar itself, the About box first, in half-width katakana, so that
+    // Three commands on the bar itself, the About box first, in half-width katakana, so that
     // Alt then Return still opens it.
     const QList<QAction *> actions = m_form->menuBar()->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions.first()->objectName(), QStringLiteral("ver"));
     QCOMPARE(actions.first()->text(),
              QString::fromUtf16(u"\uFF8A\uFF9E\uFF70\uFF7C\uFF9E\uFF6E\uFF9D情報"));
     QCOMPARE(actions.at(1)->objectName(), QStringLiteral("reverse"));
     QCOMPARE(actions.at(1)->text(), QStringLiteral("逆引き"));
+    QCOMPARE(actions.at(2)->objectName(), QStringLiteral("photo"));
+    QCOMPARE(actions.at(2)->text(), QStringLiteral("写真"));
     for (const QAction *action : actions)
         QVERIFY(!action->menu());
 

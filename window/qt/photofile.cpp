@@ -1,0 +1,67 @@
+#include "window/qt/photofile.h"
+
+#include "window/photopicks.h"
+
+#include <QImageReader>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace makimakin {
+
+namespace {
+
+LoadedPhoto Ready(QImage image)
+{
+    const PixelSize size = DecodedSize({ image.width(), image.height() });
+    if (size.width != image.width())
+        image = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
+    image.convertTo(QImage::Format_RGBA8888);
+    return { image, PhotoProblem::None };
+}
+
+} // namespace
+
+LoadedPhoto LoadPhotoFile(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        // By content, then by name where the content says nothing: a HEIC photo is an image
+        // this Qt may have no plugin for; an empty file is nothing.
+        const QMimeDatabase types;
+        QMimeType type = types.mimeTypeForFile(path, QMimeDatabase::MatchContent);
+        if (type.isDefault())
+            type = types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        return { {}, type.name().startsWith(QLatin1String("image/")) ? PhotoProblem::Unsupported
+                                                                     : PhotoProblem::NotAnImage };
+    }
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        const PixelSize size = DecodedSize({ stored.width(), stored.height() });
+        if (size.width != stored.width())
+            reader.setScaledSize({ size.width, size.height });
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return { {}, PhotoProblem::Undecodable };
+    return Ready(std::move(image));
+}
+
+LoadedPhoto LoadPhotoData(const QMimeData *data)
+{
+    if (!data)
+        return { {}, PhotoProblem::NothingToPaste };
+    if (data->hasImage()) {
+        QImage image = qvariant_cast<QImage>(data->imageData());
+        if (!image.isNull())
+            return Ready(std::move(image));
+    }
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return LoadPhotoFile(url.toLocalFile());
+    return { {}, PhotoProblem::NothingToPaste };
+}
+
+} // namespace makimakin
