@@ -46,6 +46,9 @@ inline constexpr std::string_view UnreadableLine = "数値と単位を入力し�
 // and its box.
 inline constexpr std::string_view PhotoCaption = "写真";
 inline constexpr std::string_view ChoosePhotoCaption = "写真を選ぶ…";
+// The file chooser's two kinds of file.
+inline constexpr std::string_view PhotoFiles = "写真";
+inline constexpr std::string_view AllFiles = "すべてのファイル";
 // The box's instruction, which is also its description for screen readers: before a photo,
 // then which mark to tap, then what OK does.
 inline constexpr std::string_view PhotoWanted

@@ -60,8 +60,9 @@ class TestWindow(DesktopTestCase):
         (menu_bar,) = program.controls("menu bar")
         items = [item for item in menu_bar]
         self.check("menu bar entries", [(i.getRoleName(), i.name) for i in items],
-                   [("menu item", "ﾊﾞｰｼﾞｮﾝ情報"), ("menu item", "逆引き")])
-        self.check("each entry is a command, not a menu", [i.childCount for i in items], [0, 0])
+                   [("menu item", "ﾊﾞｰｼﾞｮﾝ情報"), ("menu item", "逆引き"), ("menu item", "写真")])
+        self.check("each entry is a command, not a menu", [i.childCount for i in items],
+                   [0, 0, 0])
 
         (client,) = program.controls("filler")
         cx, cy, cw, ch = extents(client)

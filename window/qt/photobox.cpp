@@ -104,14 +104,19 @@ PhotoBox::~PhotoBox() = default;
 
 void PhotoBox::choosePhoto()
 {
-    // The formats this Qt reads, so that the chooser offers photos first.
+    // The formats this Qt reads, so that the chooser offers photos first; in both cases, as
+    // a camera names its files IMG_0001.JPG and some choosers match case.
     QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString suffix = QString::fromLatin1(format);
+        patterns << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+    }
     const QString path = QFileDialog::getOpenFileName(
             this, FromUtf8(texts::PhotoCaption),
             QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-            QStringLiteral("(%1);;(*)").arg(patterns.join(QLatin1Char(' '))));
+            QStringLiteral("%1 (%2);;%3 (*)")
+                    .arg(FromUtf8(texts::PhotoFiles), patterns.join(QLatin1Char(' ')),
+                         FromUtf8(texts::AllFiles)));
     if (!path.isEmpty())
         loadFile(path);
 }

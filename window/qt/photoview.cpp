@@ -124,8 +124,8 @@ void PhotoView::paintEvent(QPaintEvent *)
     const QRectF source(std::floor(visible.left()), std::floor(visible.top()),
                         std::ceil(visible.right()) - std::floor(visible.left()),
                         std::ceil(visible.bottom()) - std::floor(visible.top()));
-    // Smoothed while the photo is shrunk; zoomed in, its pixels stay sharp to pick from.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 1.0);
+    // Smoothed as it is fitted; zoomed well in, its pixels stay sharp to pick from.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_scale < 3.0);
     painter.drawImage(QRectF(toView(source.topLeft()), source.size() * m_scale), m_photo, source);
 
     painter.setRenderHint(QPainter::Antialiasing);
