@@ -20,6 +20,33 @@ fi
 
 if [ "$what" = all ] || [ "$what" = photo ]; then
     build-bench/bench/photobench
+
+    # A 50-megapixel JPEG (8660 x 5774), as a phone takes: opened in the 写真 box and read at
+    # one tap, against Qt's own decode of it; medians of interleaved runs.
+    photos=$(mktemp -d)
+    convert -size 600x400 'xc:rgb(235,235,230)' -fill 'rgb(150,190,215)' \
+        -draw 'roundrectangle 120,90 540,320 30,30' -fill 'rgb(170,40,40)' \
+        -draw 'circle 300,200 316,200' +noise Gaussian -resize '8660x5774!' -quality 90 \
+        "$photos/50mp.jpg"
+    for _ in 1 2 3 4 5; do
+        for mode in box reference; do
+            QT_QPA_PLATFORM=offscreen build-bench/bench/photodecode "$mode" "$photos/50mp.jpg" \
+                >>"$photos/$mode"
+        done
+    done
+    python3 - "$photos" <<'REPORT'
+import statistics, sys
+rows = {m: [list(map(float, l.split())) for l in open(f"{sys.argv[1]}/{m}")]
+        for m in ("box", "reference")}
+med = {m: [statistics.median(r[i] for r in rows[m]) for i in range(3)] for m in rows}
+print("\n### A 50-megapixel photo: the 写真 box against Qt's own decode (medians of 5)\n")
+print("| | time (ms) | peak memory (MiB) | pixels decoded |\n|---|---|---|---|")
+for m, name in (("box", "opened in the box, one tap read"), ("reference", "QImageReader::read")):
+    print(f"| {name} | {med[m][0]:.0f} | {med[m][1] / 1024:.0f} | {med[m][2] / 1e6:.1f} M |")
+print(f"| ratio | {med['box'][0] / med['reference'][0]:.2f} | "
+      f"{med['box'][1] / med['reference'][1]:.2f} | |")
+REPORT
+    rm -rf "$photos"
 fi
 
 if [ "$what" = all ] || [ "$what" = startup ]; then

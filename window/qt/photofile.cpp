@@ -11,6 +11,9 @@ namespace makimakin {
 
 namespace {
 
+// Room for a 100-megapixel photo decoded whole before it is scaled down.
+constexpr int MostDecodeMegabytes = 400;
+
 LoadedPhoto Ready(QImage image)
 {
     const PixelSize size = DecodedSize({ image.width(), image.height() });
@@ -37,6 +40,10 @@ LoadedPhoto LoadPhotoFile(const QString &path)
         return { {}, type.name().startsWith(QLatin1String("image/")) ? PhotoProblem::Unsupported
                                                                      : PhotoProblem::NotAnImage };
     }
+    // A JPEG is scaled while it is decoded; other formats are decoded whole first, and a
+    // 50-megapixel PNG (200 MB) is over Qt's default limit of 128 MB for one image.
+    if (QImageReader::allocationLimit() < MostDecodeMegabytes)
+        QImageReader::setAllocationLimit(MostDecodeMegabytes);
     const QSize stored = reader.size();
     if (stored.isValid()) {
         const PixelSize size = DecodedSize({ stored.width(), stored.height() });

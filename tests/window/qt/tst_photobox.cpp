@@ -371,6 +371,13 @@ void TestPhotoBox::photoUprightAndScaledDown()
     QVERIFY(double(scaled.image.width()) * scaled.image.height() <= MostPhotoPixels);
     QVERIFY(scaled.image.width() > 4000);
     QVERIFY(std::abs(scaled.image.width() / double(scaled.image.height()) - 5000 / 3334.0) < 0.01);
+
+    // A PNG is decoded whole before it is scaled: 134 MB, over Qt's default limit for one image.
+    QImage flat(6200, 5400, QImage::Format_RGB32);
+    flat.fill(QColor(235, 235, 230));
+    const LoadedPhoto png = LoadPhotoFile(Saved(m_dir, QStringLiteral("large.png"), flat));
+    QCOMPARE(png.problem, PhotoProblem::None);
+    QVERIFY(double(png.image.width()) * png.image.height() <= MostPhotoPixels);
 }
 
 // The wheel zooms about the pointer; a drag pans and does not tap; a tap's disc is three
