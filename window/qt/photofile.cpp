@@ -40,8 +40,8 @@ LoadedPhoto LoadPhotoFile(const QString &path)
         return { {}, type.name().startsWith(QLatin1String("image/")) ? PhotoProblem::Unsupported
                                                                      : PhotoProblem::NotAnImage };
     }
-    // A JPEG is scaled while it is decoded; other formats are decoded whole first, and a
-    // 50-megapixel PNG (200 MB) is over Qt's default limit of 128 MB for one image.
+    // JPEG and PNG are scaled while they are decoded; others (BMP, say) are decoded whole
+    // first, and a 50-megapixel photo (200 MB) is over Qt's default limit of 128 MiB.
     if (QImageReader::allocationLimit() < MostDecodeMegabytes)
         QImageReader::setAllocationLimit(MostDecodeMegabytes);
     const QSize stored = reader.size();

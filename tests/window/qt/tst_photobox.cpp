@@ -372,12 +372,12 @@ void TestPhotoBox::photoUprightAndScaledDown()
     QVERIFY(scaled.image.width() > 4000);
     QVERIFY(std::abs(scaled.image.width() / double(scaled.image.height()) - 5000 / 3334.0) < 0.01);
 
-    // A PNG is decoded whole before it is scaled: 134 MB, over Qt's default limit for one image.
-    QImage flat(6200, 5400, QImage::Format_RGB32);
+    // A BMP is decoded whole before it is scaled: 137 MiB, over Qt's default limit of 128 MiB.
+    QImage flat(6400, 5600, QImage::Format_RGB32);
     flat.fill(QColor(235, 235, 230));
-    const LoadedPhoto png = LoadPhotoFile(Saved(m_dir, QStringLiteral("large.png"), flat));
-    QCOMPARE(png.problem, PhotoProblem::None);
-    QVERIFY(double(png.image.width()) * png.image.height() <= MostPhotoPixels);
+    const LoadedPhoto whole = LoadPhotoFile(Saved(m_dir, QStringLiteral("large.bmp"), flat));
+    QCOMPARE(whole.problem, PhotoProblem::None);
+    QVERIFY(double(whole.image.width()) * whole.image.height() <= MostPhotoPixels);
 }
 
 // The wheel zooms about the pointer; a drag pans and does not tap; a tap's disc is three
