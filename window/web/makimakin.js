@@ -1,6 +1,7 @@
 // The form's commands, as on the desktop: 計算 (Command1) hands the three lists to the core
 // and shows its answer, ﾊﾞｰｼﾞｮﾝ情報 (ver) shows the About box, 逆引き (reverse) asks for a
-// value and chooses its colours. The texts, the lists and the layout are all in the page
+// value and chooses its colours, 写真 (photo) reads them from a photo (photo.js, loaded when
+// first used). The texts, the lists and the layout are all in the page
 // already; the core, compiled to WebAssembly, is core.wasm, loaded by core.js, and the same
 // core in plain JavaScript is core-plain.js, for browsers that cannot run WebAssembly.
 'use strict';
@@ -49,6 +50,7 @@
   function ShowCoreMissing() {
     Form1.querySelector('.client').replaceChildren(element('CoreMissing').content.cloneNode(true));
     element('reverse').disabled = true;
+    element('photo').disabled = true;
   }
 
   // The browser's language decides the separators, as the desktop's locale does there. A
@@ -233,13 +235,26 @@
         await Pause();
         continue;
       }
-      answer.slice(1).split('\t').forEach((text, index) => {
-        lists[index].value = text;
-        ListChanged(index);
-      });
-      await Command1_Click();
+      await Choose(answer.slice(1).split('\t'));
       return;
     }
+  }
+
+  // Colours chosen for the user go into the lists, and 計算 shows what they mean.
+  async function Choose(texts) {
+    texts.forEach((text, index) => {
+      lists[index].value = text;
+      ListChanged(index);
+    });
+    await Command1_Click();
+  }
+
+  async function photo_Click() {
+    if (!self.MakimakinPhoto)
+      await LoadScript('photo.js');
+    const texts = await MakimakinPhoto(ShowBox);
+    if (texts)
+      await Choose(texts);
   }
 
   // One command at a time: a second click (the second of a double click, say) or a Return
@@ -306,11 +321,12 @@
   // is lost before; from now on a tap made while the core still loads waits for it. A colour
   // chosen before shows on its mark.
   lists.forEach((list, index) => list.value && ListChanged(index));
-  for (const command of ['ver', 'reverse', 'Command1'])
+  for (const command of ['ver', 'reverse', 'photo', 'Command1'])
     element(command).disabled = false;
   element('Command1').addEventListener('click', Alone(Command1_Click));
   element('ver').addEventListener('click', Alone(ver_Click));
   element('reverse').addEventListener('click', Alone(reverse_Click));
+  element('photo').addEventListener('click', Alone(photo_Click));
   FitForm();
   // Text spacing or a font set later (a user's style sheet, a late web font) fits anew. An
   // observer reports its targets' first sizes too, and a fit changes them itself: only sizes

@@ -14,6 +14,7 @@
 #include "core/colourcode.h"
 #include "window/drawing.h"
 #include "window/layout.h"
+#include "window/photopicks.h"
 #include "window/texts.h"
 
 #include <algorithm>
@@ -337,6 +338,22 @@ std::map<std::string, Value, std::less<>> Values()
         { "REVERSE_DESCRIPTION", { std::string(texts::ReverseDescription) } },
         { "REVERSE_HINT", { std::string(texts::ReverseHint) } },
         { "REVERSE_FIELD_NAME", { std::string(texts::ReverseFieldName) } },
+        { "PHOTO_CAPTION", { std::string(texts::PhotoCaption) } },
+        { "CHOOSE_PHOTO_CAPTION", { std::string(texts::ChoosePhotoCaption) } },
+        { "PHOTO_AREA_NAME", { std::string(texts::PhotoAreaName) } },
+        { "PHOTO_AREA_DESCRIPTION", { std::string(texts::PhotoAreaDescription) } },
+        { "NOT_AN_IMAGE", { std::string(texts::NotAnImage) } },
+        { "PHOTO_UNDECODABLE", { std::string(texts::PhotoUndecodable) } },
+        { "PHOTO_FORMAT_UNSUPPORTED", { std::string(texts::PhotoFormatUnsupported) } },
+        { "CLIPBOARD_EMPTY", { std::string(texts::ClipboardEmpty) } },
+        { "TAP_RADIUS", { std::to_string(static_cast<int>(TapRadius)) } },
+        { "MOST_PHOTO_PIXELS", { std::to_string(static_cast<long>(MostPhotoPixels)) } },
+        { "PHOTO_AREA_PERCENT", { std::to_string(static_cast<int>(layout::PhotoAreaShare * 100)) } },
+        { "PHOTO_MARGIN", { std::to_string(Pixels(layout::PhotoBoxMargin)) + "px" } },
+        { "PHOTO_LINE_HEIGHT", { std::to_string(Pixels(layout::PhotoPickHeight)) + "px" } },
+        { "PHOTO_BUTTON_HEIGHT", { std::to_string(Pixels(layout::PhotoButtonHeight)) + "px" } },
+        { "PHOTO_BUTTON_WIDTH", { std::to_string(Pixels(layout::PhotoButtonWidth)) + "px" } },
+        { "PHOTO_CHOOSE_WIDTH", { std::to_string(Pixels(layout::PhotoChooseWidth)) + "px" } },
         { "OK_CAPTION", { std::string(texts::OkCaption) } },
         { "CANCEL_CAPTION", { std::string(texts::CancelCaption) } },
         { "GOTHIC_FAMILY", { std::string(layout::GothicFamily) } },

@@ -232,6 +232,7 @@ const keyNames = {
   Tab: Key.TAB, Enter: Key.ENTER, Shift: Key.SHIFT, Control: Key.CONTROL, Escape: Key.ESCAPE,
   Space: Key.SPACE, End: Key.END, Home: Key.HOME, ArrowLeft: Key.ARROW_LEFT,
   ArrowUp: Key.ARROW_UP, ArrowRight: Key.ARROW_RIGHT, ArrowDown: Key.ARROW_DOWN,
+  Backspace: Key.BACK_SPACE,
 };
 const keyCode = (key) => keyNames[key]
   ?? key.replace(/^Key([A-Z])$/, (_, letter) => letter.toLowerCase());

@@ -228,12 +228,12 @@ describe('keyboard', () => {
     async () => {
       const page = await open();
       const order = [];
-      for (let i = 0; i < 7; ++i) {
+      for (let i = 0; i < 8; ++i) {
         await page.keyboard.press('Tab');
         order.push(await focused(page));
       }
       assert.deepEqual(order,
-        ['ver', 'reverse', 'Picture1', 'Command1', 'Combo1', 'Combo2', 'Combo3']);
+        ['ver', 'reverse', 'photo', 'Picture1', 'Command1', 'Combo1', 'Combo2', 'Combo3']);
       // From the last list back to 計算, choosing on the way; End is the last colour.
       const back = async () => {
         await page.keyboard.down('Shift');

@@ -234,7 +234,7 @@ describe('逆引き', () => {
       });
       // On the form: the menu's commands by their highlight on its face, the controls on the
       // drawing by their ring on its fixed light grey.
-      for (let tab = 0; tab < 7; ++tab) {
+      for (let tab = 0; tab < 8; ++tab) {
         await page.keyboard.press('Tab');
         const seen = await page.evaluate(() => {
           const focus = document.activeElement;
@@ -243,7 +243,7 @@ describe('逆引き', () => {
             colour: style.outlineColor, background: style.backgroundColor,
             face: getComputedStyle(document.getElementById('Form1')).backgroundColor };
         });
-        if (seen.id === 'ver' || seen.id === 'reverse') {
+        if (['ver', 'reverse', 'photo'].includes(seen.id)) {
           assert.ok(contrast(rgb(seen.background), rgb(seen.face)) >= 3,
             `${seen.id}: ${seen.background} on ${seen.face}`);
         } else if (seen.id !== 'Picture1') {

@@ -28,6 +28,12 @@ async function styles(url, viewport, media) {
   await waitFor(page, () => !document.getElementById('ver').disabled);
   await page.click('#ver');
   await waitFor(page, () => document.getElementById('AboutBox').open);
+  // The pointer off the menu: whether the command under it shows its hover yet is a matter of
+  // frames, not of the style sheet.
+  await page.mouse.move(799, 599);
+  await page.evaluate(() => new Promise((resolve) => {
+    requestAnimationFrame(() => requestAnimationFrame(resolve));
+  }));
   const all = await page.evaluate(() => [...document.querySelectorAll('*')].map((element) => {
     const style = getComputedStyle(element);
     return [`${element.tagName} ${element.id} ${element.getAttribute('class') ?? ''}`,
