@@ -5,13 +5,27 @@ each step the key is pressed, and the phrases must then be heard, in that order,
 Orca says from the key on (a phrase may be part of a longer utterance).
 """
 
+import atexit
+import os
 import re
+import shutil
+import subprocess
+import tempfile
+import time
 
 from e2ecase import DesktopTestCase, main
 from harness import log
 from screenreader import ScreenReader
 
 COLOURS = "黒茶赤橙黄緑青紫灰白金銀"
+
+# A photo of a part with a yellow mark in its middle, where the crosshair starts.
+_PHOTOS = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, _PHOTOS, True)
+PHOTO = os.path.join(_PHOTOS, "part.png")
+subprocess.run(["convert", "-size", "600x400", "xc:rgb(235,235,230)", "-fill", "rgb(150,190,215)",
+                "-draw", "roundrectangle 120,90 540,320 30,30", "-fill", "rgb(220,185,40)",
+                "-draw", "circle 300,200 330,200", PHOTO], check=True)
 
 
 def downs(count):
@@ -63,6 +77,13 @@ STEPS = [
     ("type abc, Return: what may be typed", ["a", "b", "c", "Return"],
      ["逆引き", "数値と単位を入力して下さい。\r例：47（μＨ）"]),
     ("Return closes it", ["Return"], ["まきまきん フレーム"]),
+    ("Alt, Right, Right, Return: the 写真 box", ["alt", "Right", "Right", "Return"],
+     ["写真", "写真を選ぶ… プッシュボタン"]),
+    ("a photo copied, Ctrl+V: the photo, in its area", [f"copy:{PHOTO}", "ctrl+v"],
+     ["写真 キャンバス"]),
+    ("Space: the mark under the crosshair, and its runner-up", ["space"],
+     ["1番目の印：黄、次点は"]),
+    ("Escape: back on the form", ["Escape"], ["まきまきん フレーム"]),
 ]
 
 
@@ -74,7 +95,14 @@ HELD = {"alt": 0.3}
 
 def press(program, keys):
     for key in keys:
-        if key in HELD:
+        if key.startswith("copy:"):
+            # Copied as an image viewer copies a photo: xclip owns the clipboard meanwhile.
+            program.desktop._spawn(["xclip", "-quiet", "-selection", "clipboard", "-t",
+                                    "image/png", "-i", key[len("copy:"):]],
+                                   env=program.desktop.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+            time.sleep(0.3)
+        elif key in HELD:
             program.key_held(key, HELD[key])
         else:
             program.key(key)

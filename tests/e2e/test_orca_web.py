@@ -49,6 +49,7 @@ STEPS = [
     ("the page opens", [], [f"Finished loading {TITLE}", "計算結果"]),
     ("Tab to the menu item", ["Tab"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"]),
     ("Tab to 逆引き", ["Tab"], ["逆引き プッシュボタン", "値を入力すると、その値を表す3つの色を選びます。"]),
+    ("Tab to 写真", ["Tab"], ["写真 プッシュボタン"]),
     ("Tab to the picture", ["Tab"], ["コイルの図 パネル"]),
     ("Tab to 計算", ["Tab"], ["計算 プッシュボタン", "選んだ色からインダクタンスを計算します。"]),
     ("Space with nothing chosen: the warning", ["space"],
@@ -70,7 +71,7 @@ STEPS = [
     ("Up to 白", ["Up"], ["白"]),
     ("Shift+Tab back to 計算", tabs(3, shift=True), ["計算 プッシュボタン"]),
     ("Space: the new result", ["space"], ["47,000Ｈです。"], "push button"),
-    ("Shift+Tab to 逆引き", tabs(2, shift=True), ["逆引き プッシュボタン"]),
+    ("Shift+Tab to 逆引き", tabs(3, shift=True), ["逆引き プッシュボタン"]),
     # Orca may leave out the title here, just after the button of the same name.
     ("Return: the 逆引き box, in its field, the hint", ["Return"],
      ["ダイアログ", "インダクタンスの値", "例：47（μＨ）、4.7μ、4R7、2.2m、470n"]),
@@ -84,7 +85,7 @@ STEPS = [
      ["ばーじょん情報 ダイアログ", "まきまきん 2000/03/08 Ver 1.0", "Ｂｙ", "OK プッシュボタン"]),
     ("Escape closes it, back on the menu item", ["Escape"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"],
      "push button"),
-    ("Tab to the second list after the boxes: the colour 逆引き chose", tabs(5),
+    ("Tab to the second list after the boxes: the colour 逆引き chose", tabs(6),
      ["2番目の印の色（第2数字） コンボボックス", "赤"]),
     ("the colours are still heard while arrowing", ["Down"], ["橙"]),
     ("and the other way", ["Up"], ["赤"]),
@@ -100,7 +101,7 @@ DARK_STEPS = [
      ["ばーじょん情報 ダイアログ", "まきまきん 2000/03/08 Ver 1.0", "OK プッシュボタン"]),
     ("Escape closes it, back on the menu item", ["Escape"], ["ﾊﾞｰｼﾞｮﾝ情報 プッシュボタン"],
      "push button"),
-    ("Tab to the first list", tabs(4), ["1番目の印の色（第1数字） コンボボックス", "未選択"]),
+    ("Tab to the first list", tabs(5), ["1番目の印の色（第1数字） コンボボックス", "未選択"]),
     *downs(2),
 ]
 

@@ -153,6 +153,10 @@ QAccessibleInterface *FormAccessibleFactory(const QString &className, QObject *o
     if (className == QLatin1String("PictureBox"))
         // A picture with controls on it: a group inside the window, not a window of its own.
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    if (className == QLatin1String("PhotoView"))
+        // The photo one taps: a drawing area that takes the focus, which screen readers then
+        // name (a plain widget's focus they pass over in silence).
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Canvas);
     if (className == QLatin1String("ColourList"))
         return new ColourListAccessible(static_cast<QComboBox *>(object));
     if (className == QLatin1String("Announcer"))

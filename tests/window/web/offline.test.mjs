@@ -111,12 +111,39 @@ test('offline after the first visit, and a new release replaces the old one whol
   await next.close();
 });
 
+// 写真's box opens with its reading started: its instruction comes from the reading.
+async function photoReads(page) {
+  await page.click('#photo');
+  await waitFor(page, () => document.getElementById('PhotoInstruction')?.textContent
+    === '「写真を選ぶ…」で部品の写真を開くか、貼り付けて下さい。');
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => !document.querySelector('dialog[open]'));
+}
+
+test('写真 offline once it has been used', async () => {
+  const copy = `${work}/photo`;
+  cpSync(site, copy, { recursive: true });
+  const server = await start(copy);
+  const visit = await open(server.url);
+  await visit.evaluate(() => navigator.serviceWorker.ready);
+  // Reloaded, so that the worker serves the page and keeps what it then asks for.
+  await visit.reload({ waitUntil: 'load' });
+  await photoReads(visit);
+  await visit.close();
+  await server.stop();
+  const offline = await open(server.url);
+  await photoReads(offline);
+  assert.deepEqual(await problems(offline), []);
+  await offline.close();
+});
+
 test('the unpacked zip, opened from disk', async () => {
   const unpacked = `${work}/unpacked`;
   execFileSync('python3', ['-m', 'zipfile', '-e', process.env.MAKIMAKIN_WEB_ZIP, unpacked]);
   const page = await open(`file://${unpacked}/index.html`);
   await calculates(page);
   assert.equal(await page.evaluate(() => navigator.serviceWorker?.controller ?? null), null);
+  await photoReads(page);
   assert.deepEqual(await problems(page), []);
   await page.close();
 });
