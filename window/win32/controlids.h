@@ -1,6 +1,6 @@
 #pragma once
 
-// The ids of the form's menu items and controls, and of the 逆引き box's controls (GetDlgItem
+// The ids of the form's menu items and controls, and of the 逆引き and 写真 boxes' controls (GetDlgItem
 // finds a control by its id, also from outside the program).
 namespace makimakin::win32 {
 
@@ -23,6 +23,15 @@ enum ControlId : int {
     IdReverseHint,
     IdReverseFieldName,
     IdReverseField,
+    IdPhoto,
+    // In the 写真 box, beside IDOK and IDCANCEL: the instruction, the photo, the picks' three
+    // lines and 写真を選ぶ….
+    IdPhotoInstruction,
+    IdPhotoArea,
+    IdPhotoPick1,
+    IdPhotoPick2,
+    IdPhotoPick3,
+    IdPhotoChoose,
 };
 
 // The class name of the form's top-level window.

@@ -11,6 +11,7 @@
 #include "window/win32/dpi.h"
 #include "window/win32/picturebox.h"
 #include "window/win32/resources.h"
+#include "window/win32/photobox.h"
 #include "window/win32/reversebox.h"
 #include "window/win32/unicode.h"
 
@@ -84,10 +85,11 @@ int Form1::Run(HINSTANCE instance, int show)
     if (RegisterClassExW(&windowClass) == 0 || !PictureBox::Register(instance))
         return 1;
 
-    // The menu bar's two items are commands on the bar itself.
+    // The menu bar's three items are commands on the bar itself.
     HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, IdVer, Wide(texts::VerCaption).c_str());
     AppendMenuW(menu, MF_STRING, IdReverse, Wide(texts::ReverseCaption).c_str());
+    AppendMenuW(menu, MF_STRING, IdPhoto, Wide(texts::PhotoCaption).c_str());
 
     // The loop sees Tab and the arrow keys for the controls; WS_EX_CONTROLPARENT lets the
     // dialog manager reach the controls inside the picture box.
@@ -267,18 +269,30 @@ void Form1::reverse_Click()
                 return;
             continue;
         }
-        const auto &selection = std::get<BandSelection>(answer);
-        for (const auto &[combo, text] :
-             { std::pair{ Combo1, &selection.first }, std::pair{ Combo2, &selection.second },
-               std::pair{ Combo3, &selection.multiplier } }) {
-            const LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                               reinterpret_cast<LPARAM>(Wide(*text).c_str()));
-            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        }
-        ShowMarkColours();
-        Command1_Click();
+        ChooseColours(std::get<BandSelection>(answer));
         return;
     }
+}
+
+// 写真: the lists take the colours read from a photo, and 計算 shows them.
+void Form1::photo_Click()
+{
+    if (const auto selection = AskPhotoColours(window_, dpi_, defaultFont_))
+        ChooseColours(*selection);
+}
+
+// Colours chosen for the user go into the lists, and 計算 shows what they mean.
+void Form1::ChooseColours(const BandSelection &selection)
+{
+    for (const auto &[combo, text] :
+         { std::pair{ Combo1, &selection.first }, std::pair{ Combo2, &selection.second },
+           std::pair{ Combo3, &selection.multiplier } }) {
+        const LRESULT index = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1),
+                                           reinterpret_cast<LPARAM>(Wide(*text).c_str()));
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+    ShowMarkColours();
+    Command1_Click();
 }
 
 // Each mark on the drawing in the colour its list shows, white while it shows none.
@@ -329,6 +343,10 @@ bool Form1::HandleCommand(WPARAM w, LPARAM l)
     }
     if (l == 0 && code == 0 && id == IdReverse) {
         reverse_Click();
+        return true;
+    }
+    if (l == 0 && code == 0 && id == IdPhoto) {
+        photo_Click();
         return true;
     }
     if (id == IdCommand1 && code == BN_CLICKED) {

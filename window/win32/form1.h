@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/evaluation.h"
 #include "window/xpm.h"
 
 #include <windows.h>
@@ -31,6 +32,8 @@ private:
     void Command1_Click();
     void ver_Click();
     void reverse_Click();
+    void photo_Click();
+    void ChooseColours(const BandSelection &selection);
     void ShowMarkColours();
     void ShowMissingSelectionWarning();
     void ShowAboutBox();

@@ -2,7 +2,8 @@
 // it finds as one JSON object on standard output.
 //
 //   makimakin_probe window         the form, its menu, its controls and lists, the focus
-//   makimakin_probe box            the box the form owns (a message box or the 逆引き box):
+//   makimakin_probe box            the box in front that the form owns (a message box, the
+//                                  逆引き or 写真 box, or a box that one of them owns):
 //                                  title, text, buttons, icon, every control and the focus
 //   makimakin_probe version EXE    the version record of an executable
 //   makimakin_probe close          asks the form to close, as the system menu's Close does
@@ -401,17 +402,18 @@ int Window()
     return 0;
 }
 
-HWND FindBox(HWND form)
+// The box the window owns, if any.
+HWND OwnedBox(HWND owner)
 {
     struct Search
     {
-        HWND form;
+        HWND owner;
         HWND box;
-    } search{ form, nullptr };
+    } search{ owner, nullptr };
     EnumWindows(
             [](HWND window, LPARAM l) -> BOOL {
                 auto *s = reinterpret_cast<Search *>(l);
-                if (GetWindow(window, GW_OWNER) == s->form && ClassOf(window) == L"#32770"
+                if (GetWindow(window, GW_OWNER) == s->owner && ClassOf(window) == L"#32770"
                     && IsWindowVisible(window)) {
                     s->box = window;
                     return FALSE;
@@ -420,6 +422,15 @@ HWND FindBox(HWND form)
             },
             reinterpret_cast<LPARAM>(&search));
     return search.box;
+}
+
+// The box in front: one the form owns, or one that box owns (a message of the 写真 box).
+HWND FindBox(HWND form)
+{
+    HWND box = OwnedBox(form);
+    for (HWND next = box; next != nullptr; next = OwnedBox(box))
+        box = next;
+    return box;
 }
 
 // Which standard icon the box shows: its icon control is read back from the screen and
