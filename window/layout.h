@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // How the form is laid out and how it looks, for every front end: each position and size
@@ -69,7 +70,7 @@ struct PhotoBoxLayout
 {
     int width, height;
     TwipsRect instruction, photo;
-    TwipsRect picks[3];
+    std::array<TwipsRect, 3> picks;
     TwipsRect choose, ok, cancel;
 };
 

@@ -3,6 +3,7 @@
 #include "core/colourcode.h"
 #include "window/texts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -23,8 +24,16 @@ PixelSize DecodedSize(PixelSize stored)
     if (stored.width <= 0 || stored.height <= 0 || pixels <= MostPhotoPixels)
         return stored;
     const double scale = std::sqrt(MostPhotoPixels / pixels);
-    return { std::max(1, static_cast<int>(stored.width * scale)),
-             std::max(1, static_cast<int>(stored.height * scale)) };
+    int width = std::max(1, static_cast<int>(stored.width * scale));
+    int height = std::max(1, static_cast<int>(stored.height * scale));
+    // A side of a pixel cannot shrink: the other one then takes all the shrinking.
+    if (static_cast<double>(width) * height > MostPhotoPixels) {
+        if (width >= height)
+            width = static_cast<int>(MostPhotoPixels / height);
+        else
+            height = static_cast<int>(MostPhotoPixels / width);
+    }
+    return { width, height };
 }
 
 void PhotoPicks::SetPhoto(const PhotoPixels &photo)
@@ -42,7 +51,7 @@ bool PhotoPicks::Tap(double x, double y, double radius)
     const MarkPlace place = m_picks.size() < 2 ? MarkPlace::Digit : MarkPlace::Multiplier;
     MarkReading reading = ReadMark(m_photo, m_light, x, y, radius, place);
     auto *ranked = std::get_if<std::vector<ColourMatch>>(&reading);
-    if (!ranked)
+    if (ranked == nullptr)
         return false;
     m_picks.push_back({ x, y, std::move(*ranked) });
     return true;

@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace makimakin;
 
 namespace {
@@ -40,8 +42,8 @@ QString ProblemText(PhotoProblem problem)
 // The photo area's size in twips: its share of the screen's available width and height.
 QSize PhotoAreaTwips(const QWidget *parent)
 {
-    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableSize() : QSize(1024, 768);
+    const QScreen *screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize available = screen != nullptr ? screen->availableSize() : QSize(1024, 768);
     return { static_cast<int>(std::ceil(available.width() * layout::PhotoAreaShare))
                      * layout::TwipsPerPixel,
              static_cast<int>(std::ceil(available.height() * layout::PhotoAreaShare))
@@ -194,11 +196,11 @@ void PhotoBox::showPicks()
     const QString instruction = FromUtf8(m_picks.Instruction());
     m_instruction->setText(instruction);
     setAccessibleDescription(instruction);
-    std::vector<QPointF> rings;
     for (std::size_t i = 0; i < m_lines.size(); ++i)
         m_lines[i]->setText(FromUtf8(m_picks.Line(i)));
-    for (const auto &pick : m_picks.Picks())
-        rings.emplace_back(pick.x, pick.y);
+    std::vector<QPointF> rings(m_picks.Picks().size());
+    std::transform(m_picks.Picks().begin(), m_picks.Picks().end(), rings.begin(),
+                   [](const PhotoPicks::Pick &pick) { return QPointF(pick.x, pick.y); });
     m_view->setRings(rings);
     m_ok->setEnabled(m_picks.Complete());
 }

@@ -7,6 +7,8 @@
 #include <QMimeDatabase>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace makimakin {
 
 namespace {
@@ -58,16 +60,18 @@ LoadedPhoto LoadPhotoFile(const QString &path)
 
 LoadedPhoto LoadPhotoData(const QMimeData *data)
 {
-    if (!data)
+    if (data == nullptr)
         return { {}, PhotoProblem::NothingToPaste };
     if (data->hasImage()) {
-        QImage image = qvariant_cast<QImage>(data->imageData());
+        auto image = qvariant_cast<QImage>(data->imageData());
         if (!image.isNull())
             return Ready(std::move(image));
     }
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            return LoadPhotoFile(url.toLocalFile());
+    const QList<QUrl> urls = data->urls();
+    const auto file = std::find_if(urls.begin(), urls.end(),
+                                   [](const QUrl &url) { return url.isLocalFile(); });
+    if (file != urls.end())
+        return LoadPhotoFile(file->toLocalFile());
     return { {}, PhotoProblem::NothingToPaste };
 }
 

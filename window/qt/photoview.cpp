@@ -112,7 +112,7 @@ void PhotoView::tapAt(QPointF photoPoint)
     emit tapped(photoPoint, makimakin::TapRadius / m_scale);
 }
 
-void PhotoView::paintEvent(QPaintEvent *)
+void PhotoView::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Dark));
@@ -154,7 +154,7 @@ void PhotoView::paintEvent(QPaintEvent *)
     }
 }
 
-void PhotoView::resizeEvent(QResizeEvent *)
+void PhotoView::resizeEvent(QResizeEvent * /*event*/)
 {
     if (m_fitted)
         fit();
@@ -206,7 +206,7 @@ void PhotoView::wheelEvent(QWheelEvent *event)
 
 void PhotoView::keyPressEvent(QKeyEvent *event)
 {
-    const double step = (event->modifiers() & Qt::ShiftModifier ? 10.0 : 1.0) / m_scale;
+    const double step = (event->modifiers().testFlag(Qt::ShiftModifier) ? 10.0 : 1.0) / m_scale;
     QPointF move;
     switch (event->key()) {
     case Qt::Key_Left: move = { -step, 0 }; break;
@@ -238,7 +238,7 @@ bool PhotoView::event(QEvent *event)
     case QEvent::Gesture: {
         auto *gestures = static_cast<QGestureEvent *>(event);
         if (auto *pinch = static_cast<QPinchGesture *>(gestures->gesture(Qt::PinchGesture))) {
-            if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged)
+            if (pinch->changeFlags().testFlag(QPinchGesture::ScaleFactorChanged))
                 zoomAbout(mapFromGlobal(pinch->centerPoint()), pinch->scaleFactor());
             gestures->accept(pinch);
         }

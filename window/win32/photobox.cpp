@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ namespace makimakin::win32 {
 
 namespace {
 
-constexpr wchar_t PhotoAreaClass[] = L"makimakinPhotoArea";
+constexpr const wchar_t *PhotoAreaClass = L"makimakinPhotoArea";
 // A step of the + and − keys and of one notch of the wheel; the closest view; a pick's ring.
 constexpr double ZoomStep = 1.25;
 constexpr double MostScale = 32.0;
@@ -179,7 +180,7 @@ Loaded LoadFile(const std::wstring &path)
 // bitmap, or a copied file.
 Loaded LoadClipboard(HWND owner)
 {
-    if (!OpenClipboard(owner))
+    if (OpenClipboard(owner) == FALSE)
         return { std::nullopt, Problem::NothingToPaste };
     Loaded loaded{ std::nullopt, Problem::NothingToPaste };
     const UINT png = RegisterClipboardFormatW(L"PNG");
@@ -187,7 +188,7 @@ Loaded LoadClipboard(HWND owner)
         if (const void *bytes = GlobalLock(data)) {
             IStream *stream = SHCreateMemStream(static_cast<const BYTE *>(bytes),
                                                 static_cast<UINT>(GlobalSize(data)));
-            if (stream) {
+            if (stream != nullptr) {
                 Gdiplus::Bitmap bitmap(stream);
                 loaded = { FromBitmap(bitmap), Problem::Undecodable };
                 stream->Release();
@@ -198,7 +199,7 @@ Loaded LoadClipboard(HWND owner)
         if (const auto *info = static_cast<const BITMAPINFO *>(GlobalLock(dib))) {
             const BITMAPINFOHEADER &header = info->bmiHeader;
             const DWORD colours = header.biClrUsed != 0 ? header.biClrUsed
-                    : header.biBitCount <= 8             ? (1u << header.biBitCount)
+                    : header.biBitCount <= 8             ? (1U << header.biBitCount)
                                                          : 0;
             const DWORD masks = header.biCompression == BI_BITFIELDS ? 3 : 0;
             const auto *bits = reinterpret_cast<const std::uint8_t *>(info) + header.biSize
@@ -213,7 +214,7 @@ Loaded LoadClipboard(HWND owner)
                                            static_cast<UINT>(path.size()));
         path.resize(length);
         CloseClipboard();
-        return length ? LoadFile(path) : Loaded{ std::nullopt, Problem::NothingToPaste };
+        return length != 0 ? LoadFile(path) : Loaded{ std::nullopt, Problem::NothingToPaste };
     }
     CloseClipboard();
     if (loaded.first)
@@ -307,7 +308,7 @@ void ShowPicks(HWND box, BoxState &state)
     for (int i = 0; i < 3; ++i)
         SetDlgItemTextW(box, IdPhotoPick1 + i,
                         Wide(state.picks.Line(static_cast<std::size_t>(i))).c_str());
-    EnableWindow(GetDlgItem(box, IDOK), state.picks.Complete());
+    EnableWindow(GetDlgItem(box, IDOK), state.picks.Complete() ? TRUE : FALSE);
     InvalidateRect(state.area, nullptr, FALSE);
 }
 
@@ -355,8 +356,10 @@ void ChooseFile(HWND box, BoxState &state)
     open.nMaxFile = static_cast<DWORD>(path.size());
     open.lpstrTitle = title.c_str();
     open.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-    if (GetOpenFileNameW(&open))
-        Take(box, state, LoadFile(path.c_str()));
+    if (GetOpenFileNameW(&open) != FALSE) {
+        path.resize(std::wcslen(path.c_str()));
+        Take(box, state, LoadFile(path));
+    }
 }
 
 void Paint(HWND area, BoxState &state)
@@ -529,7 +532,7 @@ LRESULT AreaGesture(HWND area, BoxState &state, WPARAM w, LPARAM l)
 {
     GESTUREINFO gesture{};
     gesture.cbSize = sizeof gesture;
-    if (!GetGestureInfo(reinterpret_cast<HGESTUREINFO>(l), &gesture))
+    if (GetGestureInfo(reinterpret_cast<HGESTUREINFO>(l), &gesture) == FALSE)
         return DefWindowProcW(area, WM_GESTURE, w, l);
     if (gesture.dwID == GID_ZOOM) {
         const auto distance = static_cast<double>(gesture.ullArguments);
@@ -588,7 +591,8 @@ LRESULT CALLBACK AreaProcedure(HWND area, UINT message, WPARAM w, LPARAM l)
     }
 }
 
-LRESULT CALLBACK ButtonKeys(HWND button, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR data)
+LRESULT CALLBACK ButtonKeys(HWND button, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
+                            DWORD_PTR data)
 {
     if (message == WM_KEYDOWN && PhotoKey(*reinterpret_cast<BoxState *>(data), w))
         return 0;
