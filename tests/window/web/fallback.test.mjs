@@ -53,6 +53,28 @@ const removeWebAssembly = {
   '/without-webassembly.js': 'delete globalThis.WebAssembly;',
 };
 
+// 写真's reading, in the same build as the core: the drawing as a photo, a tap in its middle.
+async function photoReads(tab) {
+  await tab.click('#photo');
+  await waitFor(tab, () => document.getElementById('PhotoInstruction')?.textContent
+    === '「写真を選ぶ…」で部品の写真を開くか、貼り付けて下さい。');
+  await tab.evaluate(async () => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([await (await fetch('inductor.png')).blob()], 'inductor.png',
+      { type: 'image/png' }));
+    const input = document.getElementById('PhotoFile');
+    input.files = transfer.files;
+    input.dispatchEvent(new Event('change'));
+  });
+  await waitFor(tab, () => document.getElementById('PhotoInstruction').textContent
+    === '1番目の印を押して下さい。');
+  const { x, y, width, height } = await (await tab.$('#PhotoArea')).boundingBox();
+  await tab.mouse.click(x + width / 2, y + height / 2);
+  await waitFor(tab, () => document.getElementById('PhotoPick1').textContent.startsWith('1：'));
+  await tab.keyboard.press('Escape');
+  await waitFor(tab, () => !document.querySelector('dialog[open]'));
+}
+
 // webAssembly: the browser's; plain: whether the page loads the plain core.
 const conditions = [
   { name: 'WebAssembly', plain: false },
@@ -85,8 +107,10 @@ for (const { name, webAssembly, sent, plain, notice, skip } of conditions) {
         await lookUp(tab, '2.2m', '2.2ｍＨです。');
         assert.deepEqual(await tab.$$eval('select', (lists) => lists.map((list) => list.value)),
           ['赤', '赤', '赤']);
+        await photoReads(tab);
       }
       assert.equal(server.requests.includes('/core-plain.js'), plain);
+      assert.equal(server.requests.includes('/photo-plain.js'), !notice && plain);
       await tab.close();
     });
 }
