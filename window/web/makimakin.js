@@ -252,7 +252,7 @@
   async function photo_Click() {
     if (!self.MakimakinPhoto)
       await LoadScript('photo.js');
-    const texts = await MakimakinPhoto(ShowBox);
+    const texts = await MakimakinPhoto(ShowBox, LoadScript);
     if (texts)
       await Choose(texts);
   }

@@ -1,8 +1,8 @@
 // 写真: the marks' colours read from a photo of the part, loaded when the command is first
 // used, with its style sheet (photo.css) and its reading (photo.wasm; photo-plain.js where
 // WebAssembly cannot run; photo-bytes.js for a page opened from disk). The photo is decoded
-// and read in the page: it is never sent anywhere. MakimakinPhoto(ShowBox) shows the box and
-// resolves to the three list texts after OK, or to null.
+// and read in the page: it is never sent anywhere. MakimakinPhoto(ShowBox, LoadScript), with
+// the form's own two, shows the box and resolves to the three list texts after OK, or to null.
 'use strict';
 
 var MakimakinPhoto = (() => {
@@ -27,16 +27,6 @@ var MakimakinPhoto = (() => {
   const MostScale = 32;
   const RingRadius = 7;
 
-  function LoadScript(src) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = src;
-      script.onload = resolve;
-      script.onerror = reject;
-      document.head.append(script);
-    });
-  }
-
   const sheet = document.createElement('link');
   sheet.rel = 'stylesheet';
   sheet.href = 'photo.css';
@@ -48,7 +38,7 @@ var MakimakinPhoto = (() => {
 
   // The reading in WebAssembly, else in plain JavaScript: call(name, ...numbers), memory()
   // and text(what).
-  async function StartReading() {
+  async function StartReading(LoadScript) {
     const decoder = new TextDecoder();
     const reading = (call, memory) => ({
       call,
@@ -85,7 +75,7 @@ var MakimakinPhoto = (() => {
       return reading((name, ...numbers) => plain[`_${name}`](...numbers), () => plain.HEAPU8);
     }
   }
-  const started = StartReading();
+  let started = null;
 
   const make = (tag, properties = {}, ...children) => {
     const element = Object.assign(document.createElement(tag), properties);
@@ -480,8 +470,9 @@ var MakimakinPhoto = (() => {
     });
   }
 
-  return async (showBox) => {
+  return async (showBox, loadScript) => {
     ShowBox = showBox;
+    started ??= StartReading(loadScript);
     await styled;
     reading = await started;
     reading.call('makimakin_photo_clear');

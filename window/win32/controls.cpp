@@ -91,4 +91,26 @@ std::string WindowText(HWND window)
     return Utf8(text);
 }
 
+namespace {
+
+// An empty dialog template: the caption, controls and size are set as the box is made.
+struct alignas(DWORD) EmptyTemplate
+{
+    DLGTEMPLATE dialog;
+    WORD menu;
+    WORD windowClass;
+    WORD title;
+};
+
+} // namespace
+
+INT_PTR ShowModalBox(HWND owner, DLGPROC procedure, LPARAM parameter)
+{
+    EmptyTemplate empty{};
+    empty.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    return DialogBoxIndirectParamW(
+            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), &empty.dialog,
+            owner, procedure, parameter);
+}
+
 } // namespace makimakin::win32

@@ -48,4 +48,8 @@ void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi);
 
 std::string WindowText(HWND window);
 
+// A modal box of the owner's, from an empty template: its procedure gives it its caption,
+// controls and size as WM_INITDIALOG brings it `parameter`. What EndDialog was given.
+INT_PTR ShowModalBox(HWND owner, DLGPROC procedure, LPARAM parameter);
+
 } // namespace makimakin::win32

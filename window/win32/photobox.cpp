@@ -715,28 +715,14 @@ INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)
     return FALSE;
 }
 
-// An empty dialog template: the caption, controls and size are set as the box is made.
-struct alignas(DWORD) EmptyTemplate
-{
-    DLGTEMPLATE dialog;
-    WORD menu;
-    WORD windowClass;
-    WORD title;
-};
-
 } // namespace
 
 std::optional<BandSelection> AskPhotoColours(HWND owner, int dpi, HFONT font)
 {
-    EmptyTemplate empty{};
-    empty.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     auto state = std::make_unique<BoxState>();
     state->dpi = dpi;
     state->font = font;
-    const INT_PTR answer = DialogBoxIndirectParamW(
-            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), &empty.dialog,
-            owner, BoxProcedure, reinterpret_cast<LPARAM>(state.get()));
-    if (answer != IDOK)
+    if (ShowModalBox(owner, BoxProcedure, reinterpret_cast<LPARAM>(state.get())) != IDOK)
         return std::nullopt;
     return state->chosen;
 }

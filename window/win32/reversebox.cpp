@@ -99,27 +99,13 @@ INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)
     return FALSE;
 }
 
-// An empty dialog template: the caption, controls and size are set as the box is made.
-struct alignas(DWORD) EmptyTemplate
-{
-    DLGTEMPLATE dialog;
-    WORD menu;
-    WORD windowClass;
-    WORD title;
-};
-
 } // namespace
 
 std::optional<std::string> AskReverseValue(HWND owner, int dpi, HFONT font,
                                            const std::string &typed)
 {
-    EmptyTemplate empty{};
-    empty.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     BoxState state{ dpi, font, typed };
-    const INT_PTR answer = DialogBoxIndirectParamW(
-            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE)), &empty.dialog,
-            owner, BoxProcedure, reinterpret_cast<LPARAM>(&state));
-    if (answer != IDOK)
+    if (ShowModalBox(owner, BoxProcedure, reinterpret_cast<LPARAM>(&state)) != IDOK)
         return std::nullopt;
     return state.typed;
 }
