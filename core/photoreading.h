@@ -47,7 +47,7 @@ struct MarkReference
 // The ISCC-NBS centroid colours (K. L. Kelly and D. B. Judd, "Color: Universal Language and
 // Dictionary of Names", NBS Special Publication 440, 1976), in the sRGB that A. Jaffer's
 // colour-name dictionaries give for them.
-inline constexpr std::array<MarkReference, 37> MarkReferences{ {
+inline constexpr std::array<MarkReference, 38> MarkReferences{ {
         { BandColour::Black, "Black", 0x22, 0x22, 0x22 },
         { BandColour::Brown, "Strong Brown", 0x80, 0x46, 0x1b },
         { BandColour::Brown, "Deep Brown", 0x59, 0x33, 0x19 },
@@ -86,6 +86,8 @@ inline constexpr std::array<MarkReference, 37> MarkReferences{ {
         { BandColour::Gold, "Light Olive Brown", 0x96, 0x71, 0x17 },
         { BandColour::Silver, "Light Gray", 0xb9, 0xb8, 0xb5 },
         { BandColour::Silver, "Light Bluish Gray", 0xb4, 0xbc, 0xc0 },
+        // A metal's bright side mirrors the light.
+        { BandColour::Silver, "Bluish White", 0xe9, 0xe9, 0xed },
 } };
 
 // The light a photo was taken in, as the linear sRGB of a white surface under it, and the

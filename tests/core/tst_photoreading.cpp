@@ -91,10 +91,11 @@ void TestPhotoReading::colourDifference()
 }
 
 // Every colour on every body, per light and spoiling, read as the third mark (all twelve
-// colours). In a clean photo under any light every colour comes first, but 銀, which may come
-// second to 白: a light grey metal and a white paint differ in lightness, which the reading
-// weighs half. A spoilt photo may lose the first place, and the second too for at most one
-// colour (the clipped paper of an overexposed photo takes the light's colour with it).
+// colours). In a clean photo under any light every colour comes first, but 白 and 銀, either of
+// which may come second to the other: a white paint and a metal's bright side differ mostly in
+// lightness, which the reading weighs half. A spoilt photo may lose the first place, and the
+// second too for at most one colour (the clipped paper of an overexposed photo takes the
+// light's colour with it).
 void TestPhotoReading::syntheticPhotos_data()
 {
     QTest::addColumn<Light>("light");
@@ -118,7 +119,10 @@ void TestPhotoReading::syntheticPhotos()
             const QString what = NameOf(entry.colour) + QStringLiteral(" on ") + QString::fromUtf8(scenes::NameOf(body).data())
                     + QStringLiteral(" read as ") + NameOf(ranked[0].colour) + QStringLiteral(", ") + NameOf(ranked[1].colour);
             if (spoil == Spoil::None)
-                QVERIFY2(rank == 1 || (entry.colour == BandColour::Silver && rank == 2),
+                QVERIFY2(rank == 1
+                                 || (rank == 2
+                                     && (entry.colour == BandColour::Silver
+                                         || entry.colour == BandColour::White)),
                          qPrintable(what));
             else if (rank > 2)
                 ++lost;
