@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct PixelSize
 // The size to decode a photo of the given size to: itself, or scaled down to fit
 // MostPhotoPixels with its shape kept.
 PixelSize DecodedSize(PixelSize stored);
+
+// The EXIF orientation (1 to 8) of a JPEG, from its first bytes; none where it has none or the
+// bytes are not a JPEG. For decoders that do not apply it themselves.
+std::optional<int> JpegOrientation(std::span<const std::uint8_t> bytes);
 
 class PhotoPicks
 {

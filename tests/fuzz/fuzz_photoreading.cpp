@@ -2,10 +2,12 @@
 // input), points at, near and beyond the edges, any radius, NaN and infinities included, and
 // pixel buffers that do not match their size. Checks what it promises: a refusal exactly when
 // the photo, the radius or the point is not sound, and otherwise every colour of the mark's
-// place once, best first, at finite distances. ASan sees every read.
+// place once, best first, at finite distances. The same bytes, as a file's start, go to the
+// reading of a JPEG's EXIF orientation. ASan sees every read.
 
 #include "core/colourcode.h"
 #include "core/photoreading.h"
+#include "window/photopicks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +65,17 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
+    // As a JPEG's first bytes, with the start of one in front now and then.
+    std::vector<std::uint8_t> file(data, data + size);
+    if (size > 0 && data[0] % 2 == 0)
+        file.insert(file.begin(), { 0xFF, 0xD8, 0xFF, 0xE1 });
+    if (const auto orientation = JpegOrientation(file); orientation && (*orientation < 1 || *orientation > 8))
+        Fail("an orientation that is none");
+
     Input input(data, size);
     const auto shape = input.Take<std::uint8_t>();
     // Mostly small photos; now and then up to 1024 x 1024.
-    const int limit = shape & 0x80 ? 1024 : 64;
+    const int limit = (shape & 0xC0) == 0xC0 ? 1024 : 64;
     const int width = 1 + input.Take<std::uint16_t>() % limit;
     const int height = 1 + input.Take<std::uint16_t>() % limit;
     const double x = input.Coordinate(width);

@@ -105,18 +105,14 @@ Gdiplus::RotateFlipType Upright(int orientation)
     }
 }
 
-// The bitmap upright, at the reading's size, as pixels.
-std::optional<Photo> FromBitmap(Gdiplus::Bitmap &bitmap)
+// The bitmap turned upright by the file's EXIF orientation (read from the file itself: not
+// every GDI+ gives it, Wine's does not), at the reading's size, as pixels.
+std::optional<Photo> FromBitmap(Gdiplus::Bitmap &bitmap, int orientation = 1)
 {
     if (bitmap.GetLastStatus() != Gdiplus::Ok || bitmap.GetWidth() == 0 || bitmap.GetHeight() == 0)
         return std::nullopt;
-    constexpr PROPID orientationTag = 0x0112;
-    if (const UINT size = bitmap.GetPropertyItemSize(orientationTag); size >= sizeof(Gdiplus::PropertyItem)) {
-        std::vector<std::uint8_t> buffer(size);
-        auto *item = reinterpret_cast<Gdiplus::PropertyItem *>(buffer.data());
-        if (bitmap.GetPropertyItem(orientationTag, size, item) == Gdiplus::Ok && item->length >= 2)
-            bitmap.RotateFlip(Upright(*static_cast<const std::uint16_t *>(item->value)));
-    }
+    if (orientation != 1)
+        bitmap.RotateFlip(Upright(orientation));
     const PixelSize size = DecodedSize({ static_cast<int>(bitmap.GetWidth()),
                                          static_cast<int>(bitmap.GetHeight()) });
     Gdiplus::Bitmap target(size.width, size.height, PixelFormat32bppARGB);
@@ -161,15 +157,17 @@ using Loaded = std::pair<std::optional<Photo>, Problem>;
 
 Loaded LoadFile(const std::wstring &path)
 {
-    std::array<std::uint8_t, 16> head{};
+    // Enough of the file for its kind and its EXIF orientation, which comes first in a JPEG.
+    std::vector<std::uint8_t> head(64 * 1024);
     std::size_t read = 0;
     if (FILE *file = _wfopen(path.c_str(), L"rb")) {
         read = std::fread(head.data(), 1, head.size(), file);
         std::fclose(file);
     }
+    head.resize(read);
     const Kind kind = KindOf(head.data(), read);
     Gdiplus::Bitmap bitmap(path.c_str());
-    if (auto photo = FromBitmap(bitmap))
+    if (auto photo = FromBitmap(bitmap, JpegOrientation(head).value_or(1)))
         return { std::move(photo), Problem::None };
     return { std::nullopt, kind == Kind::Image       ? Problem::Undecodable
                      : kind == Kind::Unsupported     ? Problem::Unsupported

@@ -4,6 +4,7 @@ the crosshair, Return; Escape changes nothing; what cannot be read gets a box ti
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 
@@ -30,6 +31,18 @@ class TestPhoto(WineTestCase):
         for (x, y), paint in zip(MARKS, ("rgb(220,185,40)", "rgb(110,70,140)", "rgb(170,40,40)")):
             draw += ["-fill", paint, "-draw", f"circle {x},{y} {x + 16},{y}"]
         subprocess.run(draw + [cls.photo], check=True)
+        # The same photo stored turned a quarter to the left, with the EXIF orientation (6) that
+        # turns it upright, as a phone held upright stores it.
+        turned = os.path.join(cls.scratch, "turned.jpg")
+        subprocess.run(["convert", cls.photo, "-rotate", "-90", "-quality", "95", turned], check=True)
+        with open(turned, "rb") as file:
+            jpeg = file.read()
+        tiff = (b"II*\0" + struct.pack("<IH", 8, 1) + struct.pack("<HHIHH", 0x0112, 3, 1, 6, 0)
+                + struct.pack("<I", 0))
+        exif = b"Exif\0\0" + tiff
+        cls.turned = os.path.join(cls.scratch, "IMG_0001.JPG")
+        with open(cls.turned, "wb") as file:
+            file.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(exif) + 2) + exif + jpeg[2:])
         cls.text = os.path.join(cls.scratch, "notes.txt")
         with open(cls.text, "w", encoding="ascii") as file:
             file.write("47uH, 2A\n")
@@ -126,6 +139,35 @@ class TestPhoto(WineTestCase):
         program.key("Escape")
         wait_until(program.no_box, 15, 0.2, "the box to close")
         self.check("after Escape", self.form(program), expected)
+
+    def test_upright_and_pasted(self):
+        """A photo with an EXIF orientation is read upright; a photo copied to the clipboard (as
+        PNG, by xclip) comes in with Ctrl+V."""
+        program = self.start()
+        self.open_photo(program)
+        self.choose(program, self.turned)
+        box = self.instruction(program, "1番目の印を押して下さい。")
+        x, y, _ = self.point(box, MARKS[0])
+        program.click((x, y))
+        box = self.instruction(program, "2番目の印を押して下さい。")
+        line = self.controls(box)[PHOTO_PICK1]["text"]
+        self.assertTrue(line.startswith("1：黄"), line)
+
+        self.desktop.desktop._spawn(["xclip", "-quiet", "-selection", "clipboard", "-t",
+                                     "image/png", "-i", self.photo], env=self.desktop.desktop.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: b"image/png" in self.desktop.desktop.run(
+            ["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], check=False).stdout,
+            10, 0.2, "the photo on the clipboard")
+        program.key("ctrl+v")
+        box = self.instruction(program, "1番目の印を押して下さい。")
+        x, y, _ = self.point(box, MARKS[1])
+        program.click((x, y))
+        box = self.instruction(program, "2番目の印を押して下さい。")
+        line = self.controls(box)[PHOTO_PICK1]["text"]
+        self.assertTrue(line.startswith("1：紫"), line)
+        program.key("Escape")
+        wait_until(program.no_box, 15, 0.2, "the box to close")
 
     def test_bad_input(self):
         program = self.start()
