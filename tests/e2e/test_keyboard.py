@@ -33,7 +33,100 @@ class WithWindowManager(DesktopTestCase):
             10, what="openbox")
 
 
-class TestKeyboard(WithWindowManager):
+# A part on paper with three marks, 黄 紫 赤 (4.7 mH), as photographed in daylight.
+PHOTO_SIZE = (600, 400)
+PHOTO_MARKS = [(200, 150), (400, 150), (470, 260)]
+
+
+class PhotoSteps:
+    """写真 by real input: the file chooser by keys, marks tapped with the pointer and picked
+    with the crosshair, Return; Escape changes nothing. (On the keyboard suite's desktop.)"""
+
+    def photo(self):
+        scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, scratch)
+        path = os.path.join(scratch, "part.png")
+        draw = ["convert", "-size", "%dx%d" % PHOTO_SIZE, "xc:rgb(235,235,230)",
+                "-fill", "rgb(150,190,215)", "-draw", "roundrectangle 120,90 540,320 30,30"]
+        for (x, y), paint in zip(PHOTO_MARKS, ("rgb(220,185,40)", "rgb(110,70,140)",
+                                               "rgb(170,40,40)")):
+            draw += ["-fill", paint, "-draw", f"circle {x},{y} {x + 16},{y}"]
+        subprocess.run(draw + [path], check=True)
+        return path
+
+    def open_photo(self, program, path):
+        """Alt, Right, Right, Return; then 写真を選ぶ… with Space and the path typed."""
+        program.key("alt", "Right", "Right", "Return")
+        box = wait_until(lambda: [d for d in program.dialogs() if d.name == "写真"], 10,
+                         what="the 写真 box")[0]
+        program.key("space")
+        wait_until(lambda: len(program.dialogs()) > 1, 10, what="the file chooser")
+        program.desktop.run(["xdotool", "type", "--delay", "20", path])
+        program.key("Return")
+        wait_until(lambda: len(program.dialogs()) == 1 and self.labels(box).get("instruction")
+                   == "1番目の印を押して下さい。", 10, what="the photo in the box")
+        return box
+
+    @staticmethod
+    def labels(box):
+        found = {}
+        for a in descendants(box):
+            if a.getRoleName() == "label" and a.name:
+                key = a.name[0] if a.name[:2] in ("1：", "2：", "3：") else "instruction"
+                found.setdefault(key, a.name)
+        return found
+
+    @staticmethod
+    def screen_point(area, point):
+        """Where a photo pixel's centre is on the screen, the photo fitted to its area."""
+        x, y, width, height = extents(area)
+        scale = min(width / PHOTO_SIZE[0], height / PHOTO_SIZE[1])
+        return (round(x + (width - PHOTO_SIZE[0] * scale) / 2 + (point[0] + 0.5) * scale),
+                round(y + (height - PHOTO_SIZE[1] * scale) / 2 + (point[1] + 0.5) * scale),
+                scale)
+
+    def test_photo_by_pointer_and_keys(self):
+        program = self.start()
+        combos = program.lists()
+        path = self.photo()
+
+        box = self.open_photo(program, path)
+        (area,) = [a for a in descendants(box) if a.name == "写真" and a is not box]
+        for mark in PHOTO_MARKS[:2]:
+            x, y, scale = self.screen_point(area, mark)
+            program.click((x, y))
+        lines = self.labels(box)
+        self.assertTrue(lines.get("1", "").startswith("1：黄（次点 "), lines)
+        self.assertTrue(lines.get("2", "").startswith("2：紫（次点 "), lines)
+        self.check("the instruction after two", lines["instruction"],
+                   "3番目の印（乗数）を押して下さい。")
+
+        # The crosshair is where the last tap was: to the third mark by keys, then Space.
+        for distance, key in ((PHOTO_MARKS[2][0] - PHOTO_MARKS[1][0], "Right"),
+                              (PHOTO_MARKS[2][1] - PHOTO_MARKS[1][1], "Down")):
+            steps = round(distance * scale)
+            program.key(*[f"shift+{key}"] * (steps // 10), *[key] * (steps % 10))
+        program.key("space")
+        lines = wait_until(lambda: (lambda found: found if "3" in found else None)(
+            self.labels(box)), 5, what="the third pick")
+        self.assertTrue(lines["3"].startswith("3：赤（次点 "), lines)
+        program.key("Return")
+        program.wait_no_dialog()
+        self.check("the lists after OK", [c.name for c in combos], ["黄", "紫", "赤"])
+        self.check("the result after OK", program.result_text(), "4.7ｍＨです。")
+
+        # Escape: nothing changes.
+        box = self.open_photo(program, path)
+        x, y, _ = self.screen_point(
+            [a for a in descendants(box) if a.name == "写真" and a is not box][0], PHOTO_MARKS[2])
+        program.click((x, y))
+        program.key("Escape")
+        program.wait_no_dialog()
+        self.check("the lists after Escape", [c.name for c in combos], ["黄", "紫", "赤"])
+        self.check("the result after Escape", program.result_text(), "4.7ｍＨです。")
+
+
+class TestKeyboard(PhotoSteps, WithWindowManager):
     def test_whole_task(self):
         program = self.start()
         combos = program.lists()
@@ -235,98 +328,6 @@ class TestKeyboard(WithWindowManager):
             program.stop()
 
 
-
-# A part on paper with three marks, 黄 紫 赤 (4.7 mH), as photographed in daylight.
-PHOTO_SIZE = (600, 400)
-PHOTO_MARKS = [(200, 150), (400, 150), (470, 260)]
-
-
-class TestPhoto(WithWindowManager):
-    """写真 by real input: the file chooser by keys, marks tapped with the pointer and picked
-    with the crosshair, Return; Escape changes nothing."""
-
-    def photo(self):
-        scratch = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, scratch)
-        path = os.path.join(scratch, "part.png")
-        draw = ["convert", "-size", "%dx%d" % PHOTO_SIZE, "xc:rgb(235,235,230)",
-                "-fill", "rgb(150,190,215)", "-draw", "roundrectangle 120,90 540,320 30,30"]
-        for (x, y), paint in zip(PHOTO_MARKS, ("rgb(220,185,40)", "rgb(110,70,140)",
-                                               "rgb(170,40,40)")):
-            draw += ["-fill", paint, "-draw", f"circle {x},{y} {x + 16},{y}"]
-        subprocess.run(draw + [path], check=True)
-        return path
-
-    def open_photo(self, program, path):
-        """Alt, Right, Right, Return; then 写真を選ぶ… with Space and the path typed."""
-        program.key("alt", "Right", "Right", "Return")
-        box = wait_until(lambda: [d for d in program.dialogs() if d.name == "写真"], 10,
-                         what="the 写真 box")[0]
-        program.key("space")
-        wait_until(lambda: len(program.dialogs()) > 1, 10, what="the file chooser")
-        program.desktop.run(["xdotool", "type", "--delay", "20", path])
-        program.key("Return")
-        wait_until(lambda: len(program.dialogs()) == 1 and self.labels(box).get("instruction")
-                   == "1番目の印を押して下さい。", 10, what="the photo in the box")
-        return box
-
-    @staticmethod
-    def labels(box):
-        found = {}
-        for a in descendants(box):
-            if a.getRoleName() == "label" and a.name:
-                key = a.name[0] if a.name[:2] in ("1：", "2：", "3：") else "instruction"
-                found.setdefault(key, a.name)
-        return found
-
-    @staticmethod
-    def screen_point(area, point):
-        """Where a photo pixel's centre is on the screen, the photo fitted to its area."""
-        x, y, width, height = extents(area)
-        scale = min(width / PHOTO_SIZE[0], height / PHOTO_SIZE[1])
-        return (round(x + (width - PHOTO_SIZE[0] * scale) / 2 + (point[0] + 0.5) * scale),
-                round(y + (height - PHOTO_SIZE[1] * scale) / 2 + (point[1] + 0.5) * scale),
-                scale)
-
-    def test_photo_by_pointer_and_keys(self):
-        program = self.start()
-        combos = program.lists()
-        path = self.photo()
-
-        box = self.open_photo(program, path)
-        (area,) = [a for a in descendants(box) if a.name == "写真" and a is not box]
-        for mark in PHOTO_MARKS[:2]:
-            x, y, scale = self.screen_point(area, mark)
-            program.click((x, y))
-        lines = self.labels(box)
-        self.assertTrue(lines.get("1", "").startswith("1：黄（次点 "), lines)
-        self.assertTrue(lines.get("2", "").startswith("2：紫（次点 "), lines)
-        self.check("the instruction after two", lines["instruction"],
-                   "3番目の印（乗数）を押して下さい。")
-
-        # The crosshair is where the last tap was: to the third mark by keys, then Space.
-        for distance, key in ((PHOTO_MARKS[2][0] - PHOTO_MARKS[1][0], "Right"),
-                              (PHOTO_MARKS[2][1] - PHOTO_MARKS[1][1], "Down")):
-            steps = round(distance * scale)
-            program.key(*[f"shift+{key}"] * (steps // 10), *[key] * (steps % 10))
-        program.key("space")
-        lines = wait_until(lambda: (lambda found: found if "3" in found else None)(
-            self.labels(box)), 5, what="the third pick")
-        self.assertTrue(lines["3"].startswith("3：赤（次点 "), lines)
-        program.key("Return")
-        program.wait_no_dialog()
-        self.check("the lists after OK", [c.name for c in combos], ["黄", "紫", "赤"])
-        self.check("the result after OK", program.result_text(), "4.7ｍＨです。")
-
-        # Escape: nothing changes.
-        box = self.open_photo(program, path)
-        x, y, _ = self.screen_point(
-            [a for a in descendants(box) if a.name == "写真" and a is not box][0], PHOTO_MARKS[2])
-        program.click((x, y))
-        program.key("Escape")
-        program.wait_no_dialog()
-        self.check("the lists after Escape", [c.name for c in combos], ["黄", "紫", "赤"])
-        self.check("the result after Escape", program.result_text(), "4.7ｍＨです。")
 
 
 if __name__ == "__main__":
