@@ -37,52 +37,65 @@ PixelSize DecodedSize(PixelSize stored)
     return { width, height };
 }
 
-std::optional<int> JpegOrientation(std::span<const std::uint8_t> bytes)
+namespace {
+
+// The TIFF data of a JPEG's Exif segment (APP1), among the segments before the image data.
+std::span<const std::uint8_t> ExifData(std::span<const std::uint8_t> bytes)
 {
-    const auto big16 = [&](std::size_t at) { return (bytes[at] << 8) | bytes[at + 1]; };
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return std::nullopt;
-    // The segments before the image data, each a marker and its length; Exif is in APP1.
+        return {};
+    constexpr std::array<std::uint8_t, 6> exif{ 'E', 'x', 'i', 'f', 0, 0 };
     for (std::size_t at = 2; at + 4 <= bytes.size() && bytes[at] == 0xFF;) {
         const int marker = bytes[at + 1];
-        const auto length = static_cast<std::size_t>(big16(at + 2));
+        const auto length = static_cast<std::size_t>((bytes[at + 2] << 8) | bytes[at + 3]);
         if (marker == 0xDA || marker == 0xD9 || length < 2 || at + 2 + length > bytes.size())
-            return std::nullopt;
-        const std::size_t start = at + 4;
-        constexpr std::array<std::uint8_t, 6> exif{ 'E', 'x', 'i', 'f', 0, 0 };
-        if (marker == 0xE1 && length >= 2 + exif.size() + 8
-            && std::equal(exif.begin(), exif.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start))) {
-            // A TIFF header in either byte order, then the first directory's entries.
-            const auto tiff = bytes.subspan(start + exif.size(), length - 2 - exif.size());
-            const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
-                return std::nullopt;
-            const auto read = [&](std::size_t offset, std::size_t size) {
-                std::uint32_t value = 0;
-                for (std::size_t i = 0; i < size; ++i)
-                    value |= static_cast<std::uint32_t>(tiff[offset + (little ? i : size - 1 - i)])
-                            << (8 * i);
-                return value;
-            };
-            const std::size_t directory = read(4, 4);
-            if (directory + 2 > tiff.size())
-                return std::nullopt;
-            const std::size_t entries = read(directory, 2);
-            for (std::size_t i = 0; i < entries; ++i) {
-                const std::size_t entry = directory + 2 + i * 12;
-                if (entry + 12 > tiff.size())
-                    return std::nullopt;
-                if (read(entry, 2) == 0x0112 && read(entry + 2, 2) == 3) {
-                    const auto orientation = static_cast<int>(read(entry + 8, 2));
-                    return orientation >= 1 && orientation <= 8 ? std::optional(orientation)
-                                                                : std::nullopt;
-                }
-            }
-            return std::nullopt;
-        }
+            return {};
+        const auto segment = bytes.subspan(at + 4, length - 2);
+        if (marker == 0xE1 && segment.size() >= exif.size() + 8
+            && std::equal(exif.begin(), exif.end(), segment.begin()))
+            return segment.subspan(exif.size());
         at += 2 + length;
     }
+    return {};
+}
+
+// The orientation entry (a short) of a TIFF header's first directory, in either byte order.
+std::optional<int> TiffOrientation(std::span<const std::uint8_t> tiff)
+{
+    if (tiff.size() < 12)
+        return std::nullopt;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+        return std::nullopt;
+    const auto read = [&](std::size_t offset, std::size_t size) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value |= static_cast<std::uint32_t>(tiff[offset + (little ? i : size - 1 - i)]) << (8 * i);
+        return value;
+    };
+    const std::size_t directory = read(4, 4);
+    if (directory > tiff.size() - 2)
+        return std::nullopt;
+    const std::size_t entries = read(directory, 2);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = directory + 2 + i * 12;
+        if (entry > tiff.size() - 12)
+            return std::nullopt;
+        if (read(entry, 2) == 0x0112 && read(entry + 2, 2) == 3) {
+            const auto orientation = static_cast<int>(read(entry + 8, 2));
+            if (orientation < 1 || orientation > 8)
+                return std::nullopt;
+            return orientation;
+        }
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> JpegOrientation(std::span<const std::uint8_t> bytes)
+{
+    return TiffOrientation(ExifData(bytes));
 }
 
 void PhotoPicks::SetPhoto(const PhotoPixels &photo)

@@ -2,6 +2,7 @@
 
 #include "photoscenes.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -94,7 +95,7 @@ void TestPhotoReading::colourDifference()
 // colours). In a clean photo under any light every colour comes first, but 白 and 銀, either of
 // which may come second to the other: a white paint and a metal's bright side differ mostly in
 // lightness, which the reading weighs half. A spoilt photo may lose the first place, and the
-// second too for at most one colour (the clipped paper of an overexposed photo takes the
+// second too for one colour at most (the clipped paper of an overexposed photo takes the
 // light's colour with it).
 void TestPhotoReading::syntheticPhotos_data()
 {
@@ -110,7 +111,7 @@ void TestPhotoReading::syntheticPhotos()
 {
     QFETCH(Light, light);
     QFETCH(Spoil, spoil);
-    int lost = 0;
+    QSet<int> lost; // the colours a spoilt photo left out of the first two
     for (const BandColourEntry &entry : ColourTable)
         for (const Body body : Bodies) {
             const Photo photo = Render({ entry.colour, body, light, spoil });
@@ -118,17 +119,21 @@ void TestPhotoReading::syntheticPhotos()
             const int rank = RankOf(entry.colour, ranked);
             const QString what = NameOf(entry.colour) + QStringLiteral(" on ") + QString::fromUtf8(scenes::NameOf(body).data())
                     + QStringLiteral(" read as ") + NameOf(ranked[0].colour) + QStringLiteral(", ") + NameOf(ranked[1].colour);
+            const auto partner = [](BandColour colour) {
+                return colour == BandColour::White ? BandColour::Silver
+                        : colour == BandColour::Silver ? BandColour::White
+                                                       : colour;
+            };
             if (spoil == Spoil::None)
                 QVERIFY2(rank == 1
-                                 || (rank == 2
-                                     && (entry.colour == BandColour::Silver
-                                         || entry.colour == BandColour::White)),
+                                 || (rank == 2 && partner(entry.colour) != entry.colour
+                                     && ranked[0].colour == partner(entry.colour)),
                          qPrintable(what));
             else if (rank > 2)
-                ++lost;
+                lost.insert(static_cast<int>(entry.colour));
         }
-    QVERIFY2(lost <= static_cast<int>(Bodies.size()),
-             qPrintable(QString::number(lost) + QStringLiteral(" not among the first two")));
+    QVERIFY2(lost.size() <= 1,
+             qPrintable(QString::number(lost.size()) + QStringLiteral(" colours not among the first two")));
 }
 
 // The paper the part lies on is the white the light is judged by: read as a mark, it is white

@@ -115,11 +115,12 @@ class PhotoSteps:
         self.check("the lists after OK", [c.name for c in combos], ["黄", "紫", "赤"])
         self.check("the result after OK", program.result_text(), "4.7ｍＨです。")
 
-        # Escape: nothing changes.
+        # Escape changes nothing, with three other marks picked (赤, 黄, 紫), which OK would set.
         box = self.open_photo(program, path)
-        x, y, _ = self.screen_point(
-            [a for a in descendants(box) if a.name == "写真" and a is not box][0], PHOTO_MARKS[2])
-        program.click((x, y))
+        (area,) = [a for a in descendants(box) if a.name == "写真" and a is not box]
+        for mark in (PHOTO_MARKS[2], PHOTO_MARKS[0], PHOTO_MARKS[1]):
+            program.click(self.screen_point(area, mark)[:2])
+        wait_until(lambda: "3" in self.labels(box), 5, what="three picks")
         program.key("Escape")
         program.wait_no_dialog()
         self.check("the lists after Escape", [c.name for c in combos], ["黄", "紫", "赤"])

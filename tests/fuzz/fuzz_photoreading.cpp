@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -65,11 +66,17 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // As a JPEG's first bytes, with the start of one in front now and then.
-    std::vector<std::uint8_t> file(data, data + size);
-    if (size > 0 && data[0] % 2 == 0)
-        file.insert(file.begin(), { 0xFF, 0xD8, 0xFF, 0xE1 });
-    if (const auto orientation = JpegOrientation(file); orientation && (*orientation < 1 || *orientation > 8))
+    // As a JPEG's first bytes, with the start of one in front now and then; in a buffer of
+    // exactly its size, so that ASan sees a read past its end.
+    const bool marked = size > 0 && data[0] % 2 == 0;
+    const std::size_t fileSize = size + (marked ? 4 : 0);
+    const auto file = std::make_unique<std::uint8_t[]>(fileSize);
+    if (marked)
+        std::memcpy(file.get(), "\xFF\xD8\xFF\xE1", 4);
+    if (size > 0)
+        std::memcpy(file.get() + (marked ? 4 : 0), data, size);
+    if (const auto orientation = JpegOrientation({ file.get(), fileSize });
+        orientation && (*orientation < 1 || *orientation > 8))
         Fail("an orientation that is none");
 
     Input input(data, size);

@@ -53,6 +53,7 @@ void TestPhotoPicks::decodedSize_data()
     QTest::newRow("50 megapixels, its shape kept") << 8160 << 6120 << 4000 << 3000;
     QTest::newRow("a panorama") << 100000 << 1000 << 34641 << 346;
     QTest::newRow("a line a pixel high") << 50000000 << 1 << 12000000 << 1;
+    QTest::newRow("a line a pixel wide") << 1 << 50000000 << 1 << 12000000;
     QTest::newRow("no size") << 0 << 0 << 0 << 0;
 }
 

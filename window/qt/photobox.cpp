@@ -82,7 +82,6 @@ PhotoBox::PhotoBox(QWidget *parent) : QDialog(parent)
     m_choose = new QPushButton(FromUtf8(texts::ChoosePhotoCaption), this);
     m_choose->setObjectName(QStringLiteral("PhotoChoose"));
     m_choose->setGeometry(geometry::Pixels(box.choose));
-    m_choose->setAutoDefault(false);
     m_ok = new QPushButton(FromUtf8(texts::OkCaption), this);
     m_ok->setObjectName(QStringLiteral("PhotoOk"));
     m_ok->setGeometry(geometry::Pixels(box.ok));
@@ -90,7 +89,6 @@ PhotoBox::PhotoBox(QWidget *parent) : QDialog(parent)
     auto *cancel = new QPushButton(FromUtf8(texts::CancelCaption), this);
     cancel->setObjectName(QStringLiteral("PhotoCancel"));
     cancel->setGeometry(geometry::Pixels(box.cancel));
-    cancel->setAutoDefault(false);
 
     m_announcer = new Announcer(this);
 
@@ -130,7 +128,7 @@ void PhotoBox::loadFile(const QString &path)
 
 void PhotoBox::paste()
 {
-    take(LoadPhotoData(QGuiApplication::clipboard()->mimeData()));
+    take(LoadPhotoData(QGuiApplication::clipboard()->mimeData(), PhotoProblem::NothingToPaste));
 }
 
 void PhotoBox::dragEnterEvent(QDragEnterEvent *event)
@@ -142,7 +140,7 @@ void PhotoBox::dragEnterEvent(QDragEnterEvent *event)
 void PhotoBox::dropEvent(QDropEvent *event)
 {
     event->acceptProposedAction();
-    take(LoadPhotoData(event->mimeData()));
+    take(LoadPhotoData(event->mimeData(), PhotoProblem::NotAnImage));
 }
 
 // Keys the buttons and the photo leave alone come here, wherever the focus is in the box.

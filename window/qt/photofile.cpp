@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,9 +20,16 @@ constexpr int MostDecodeMegabytes = 400;
 LoadedPhoto Ready(QImage image)
 {
     const PixelSize size = DecodedSize({ image.width(), image.height() });
-    if (size.width != image.width())
+    if (size.width != image.width() || size.height != image.height())
         image = image.scaled(size.width, size.height, Qt::IgnoreAspectRatio,
                              Qt::SmoothTransformation);
+    if (image.hasAlphaChannel()) {
+        // On white, as the other front ends take a transparent photo.
+        QImage opaque(image.size(), QImage::Format_RGBA8888);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, image);
+        return { opaque, PhotoProblem::None };
+    }
     image.convertTo(QImage::Format_RGBA8888);
     return { image, PhotoProblem::None };
 }
@@ -49,7 +57,7 @@ LoadedPhoto LoadPhotoFile(const QString &path)
     const QSize stored = reader.size();
     if (stored.isValid()) {
         const PixelSize size = DecodedSize({ stored.width(), stored.height() });
-        if (size.width != stored.width())
+        if (size.width != stored.width() || size.height != stored.height())
             reader.setScaledSize({ size.width, size.height });
     }
     QImage image = reader.read();
@@ -58,10 +66,10 @@ LoadedPhoto LoadPhotoFile(const QString &path)
     return Ready(std::move(image));
 }
 
-LoadedPhoto LoadPhotoData(const QMimeData *data)
+LoadedPhoto LoadPhotoData(const QMimeData *data, PhotoProblem none)
 {
     if (data == nullptr)
-        return { {}, PhotoProblem::NothingToPaste };
+        return { {}, none };
     if (data->hasImage()) {
         auto image = qvariant_cast<QImage>(data->imageData());
         if (!image.isNull())
@@ -72,7 +80,7 @@ LoadedPhoto LoadPhotoData(const QMimeData *data)
                                    [](const QUrl &url) { return url.isLocalFile(); });
     if (file != urls.end())
         return LoadPhotoFile(file->toLocalFile());
-    return { {}, PhotoProblem::NothingToPaste };
+    return { {}, none };
 }
 
 } // namespace makimakin

@@ -25,7 +25,8 @@ struct LoadedPhoto
 };
 
 LoadedPhoto LoadPhotoFile(const QString &path);
-// An image on the clipboard or dropped, or a file named by its URL.
-LoadedPhoto LoadPhotoData(const QMimeData *data);
+// An image on the clipboard or dropped, or a file named by its URL; `none` where it holds
+// neither.
+LoadedPhoto LoadPhotoData(const QMimeData *data, PhotoProblem none);
 
 } // namespace makimakin

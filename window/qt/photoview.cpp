@@ -109,6 +109,7 @@ void PhotoView::tapAt(QPointF photoPoint)
         || photoPoint.x() >= m_photo.width() || photoPoint.y() >= m_photo.height())
         return;
     m_crosshair = photoPoint;
+    update();
     emit tapped(photoPoint, makimakin::TapRadius / m_scale);
 }
 

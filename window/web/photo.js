@@ -44,8 +44,9 @@ var MakimakinPhoto = (() => {
       call,
       memory,
       text(what) {
-        const bytes = memory();
+        // After the call: a call may grow the memory, which leaves an earlier view empty.
         const at = call('makimakin_photo_text', what);
+        const bytes = memory();
         return decoder.decode(bytes.subarray(at, bytes.indexOf(0, at)));
       },
     });
@@ -251,10 +252,18 @@ var MakimakinPhoto = (() => {
   async function Problem(text) {
     messageText.replaceChildren(make('p', { textContent: text }));
     messageOpen = true;
+    // The message is modal to this box too: nothing under it takes a click or a drop. The
+    // focus it had comes back once it is no longer inert.
+    const back = document.activeElement;
+    box.inert = true;
     await ShowBox(messageBox);
+    box.inert = false;
     messageOpen = false;
-    // The message's box gave the form back its clicks; this box is still open.
-    Form1.classList.add('under-box');
+    if (box.open)
+      back?.focus();
+    // The message's box gave the form back its clicks; while this box is open, it keeps them.
+    if (box.open)
+      Form1.classList.add('under-box');
   }
 
   // The first bytes say what a file is where its type says nothing.
@@ -271,32 +280,58 @@ var MakimakinPhoto = (() => {
 
   // Decoded upright by its EXIF orientation and scaled to MostPixels; its pixels go to the
   // reading.
+  // The box's openings so far: a photo still decoding when its box closed is dropped.
+  let openings = 0;
+
+  // The photo's size at the reading's: its shape kept, no side below a pixel.
+  function DecodedSize(width, height) {
+    const scale = Math.min(1, Math.sqrt(MostPixels / (width * height)));
+    let [w, h] = [Math.max(1, Math.floor(width * scale)), Math.max(1, Math.floor(height * scale))];
+    if (w * h > MostPixels)
+      [w, h] = w >= h ? [Math.floor(MostPixels / h), h] : [w, Math.floor(MostPixels / w)];
+    return [w, h];
+  }
+
   async function Load(file) {
     if (!file)
       return Problem(texts.clipboardEmpty);
+    const opening = openings;
+    const current = () => box.open && opening === openings;
     const kind = await Kind(file);
     let bitmap;
+    let data;
     try {
       bitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
+      const [width, height] = DecodedSize(bitmap.width, bitmap.height);
+      if (width !== bitmap.width || height !== bitmap.height) {
+        const smaller = await createImageBitmap(bitmap, { resizeWidth: width,
+          resizeHeight: height, resizeQuality: 'high' });
+        bitmap.close();
+        bitmap = smaller;
+      }
+      // On white, as the desktop programs take a transparent photo.
+      const canvas = make('canvas', { width: bitmap.width, height: bitmap.height });
+      const context = canvas.getContext('2d', { willReadFrequently: true });
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, bitmap.width, bitmap.height);
+      context.drawImage(bitmap, 0, 0);
+      ({ data } = context.getImageData(0, 0, bitmap.width, bitmap.height));
     } catch {
+      bitmap?.close();
+      if (!current())
+        return undefined;
       return Problem(kind === 'unsupported' ? texts.unsupported
         : kind === 'image' ? texts.undecodable : texts.notAnImage);
     }
-    const pixels = bitmap.width * bitmap.height;
-    if (pixels > MostPixels) {
-      const scale = Math.sqrt(MostPixels / pixels);
-      const smaller = await createImageBitmap(bitmap, { resizeWidth: Math.floor(bitmap.width * scale),
-        resizeHeight: Math.floor(bitmap.height * scale), resizeQuality: 'high' });
+    if (!current()) {
       bitmap.close();
-      bitmap = smaller;
+      return undefined;
     }
-    const canvas = make('canvas', { width: bitmap.width, height: bitmap.height });
-    const context = canvas.getContext('2d', { willReadFrequently: true });
-    context.drawImage(bitmap, 0, 0);
-    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
     const at = reading.call('makimakin_photo_pixels', bitmap.width, bitmap.height);
-    if (!at)
+    if (!at) {
+      bitmap.close();
       return Problem(texts.undecodable);
+    }
     reading.memory().set(data, at);
     reading.call('makimakin_photo_set');
     view.bitmap?.close();
@@ -313,6 +348,9 @@ var MakimakinPhoto = (() => {
   const pointers = new Map();
   let press = null;
   area.addEventListener('pointerdown', (event) => {
+    // The main button, a finger or a pen; not the context menu's.
+    if (event.button !== 0)
+      return;
     area.setPointerCapture(event.pointerId);
     pointers.set(event.pointerId, [event.offsetX, event.offsetY]);
     press = pointers.size === 1 ? { at: [event.offsetX, event.offsetY], moved: false } : null;
@@ -421,7 +459,8 @@ var MakimakinPhoto = (() => {
         } else if (event.key === 'Backspace') {
           event.preventDefault();
           TakeBack();
-        } else if (event.key === '+' || event.key === '=' || event.key === '-') {
+        } else if ((event.key === '+' || event.key === '=' || event.key === '-')
+          && !event.ctrlKey && !event.metaKey && !event.altKey) {
           event.preventDefault();
           ZoomByKey(event.key === '-' ? 1 / ZoomStep : ZoomStep);
         } else if (event.key === 'Tab') {
@@ -462,6 +501,9 @@ var MakimakinPhoto = (() => {
       ok.addEventListener('click', onOk);
       cancel.addEventListener('click', onCancel);
       Form1.classList.add('under-box');
+      openings += 1;
+      view.bitmap?.close();
+      view.bitmap = null;
       view.rings = [];
       view.fitted = true;
       box.show();

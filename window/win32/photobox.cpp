@@ -158,7 +158,7 @@ using Loaded = std::pair<std::optional<Photo>, Problem>;
 Loaded LoadFile(const std::wstring &path)
 {
     // Enough of the file for its kind and its EXIF orientation, which comes first in a JPEG.
-    std::vector<std::uint8_t> head(64 * 1024);
+    std::vector<std::uint8_t> head(std::size_t{ 64 } * 1024);
     std::size_t read = 0;
     if (FILE *file = _wfopen(path.c_str(), L"rb")) {
         read = std::fread(head.data(), 1, head.size(), file);
@@ -172,6 +172,31 @@ Loaded LoadFile(const std::wstring &path)
     return { std::nullopt, kind == Kind::Image       ? Problem::Undecodable
                      : kind == Kind::Unsupported     ? Problem::Unsupported
                                                      : Problem::NotAnImage };
+}
+
+// Where a clipboard bitmap's pixels start after its header, colour table and masks; none
+// where the header is not one GDI+ reads or the pixels would run past the memory it came in.
+const std::uint8_t *DibBits(const BITMAPINFO *info, SIZE_T size)
+{
+    const BITMAPINFOHEADER &header = info->bmiHeader;
+    if (size < sizeof(BITMAPINFOHEADER) || header.biSize < sizeof(BITMAPINFOHEADER)
+        || header.biSize > size || header.biWidth <= 0 || header.biHeight == 0
+        || header.biPlanes != 1 || header.biBitCount == 0 || header.biBitCount > 32
+        || (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS))
+        return nullptr;
+    const std::uint64_t colours = header.biClrUsed != 0 ? header.biClrUsed
+            : header.biBitCount <= 8                     ? (1U << header.biBitCount)
+                                                         : 0;
+    // The three masks follow a plain header; the larger headers hold them.
+    const std::uint64_t masks
+            = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER) ? 3 : 0;
+    const std::uint64_t start = header.biSize + (colours + masks) * sizeof(RGBQUAD);
+    const std::uint64_t stride
+            = ((static_cast<std::uint64_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+    const auto rows = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(header.biHeight)));
+    if (colours > 256 || start + stride * rows > size)
+        return nullptr;
+    return reinterpret_cast<const std::uint8_t *>(info) + start;
 }
 
 // A photo on the clipboard: PNG (as browsers and image viewers copy), a device-independent
@@ -195,15 +220,12 @@ Loaded LoadClipboard(HWND owner)
         }
     } else if (HANDLE dib = GetClipboardData(CF_DIB)) {
         if (const auto *info = static_cast<const BITMAPINFO *>(GlobalLock(dib))) {
-            const BITMAPINFOHEADER &header = info->bmiHeader;
-            const DWORD colours = header.biClrUsed != 0 ? header.biClrUsed
-                    : header.biBitCount <= 8             ? (1U << header.biBitCount)
-                                                         : 0;
-            const DWORD masks = header.biCompression == BI_BITFIELDS ? 3 : 0;
-            const auto *bits = reinterpret_cast<const std::uint8_t *>(info) + header.biSize
-                    + (colours + masks) * sizeof(RGBQUAD);
-            Gdiplus::Bitmap bitmap(info, const_cast<std::uint8_t *>(bits));
-            loaded = { FromBitmap(bitmap), Problem::Undecodable };
+            if (const auto *bits = DibBits(info, GlobalSize(dib))) {
+                Gdiplus::Bitmap bitmap(info, const_cast<std::uint8_t *>(bits));
+                loaded = { FromBitmap(bitmap), Problem::Undecodable };
+            } else {
+                loaded = { std::nullopt, Problem::Undecodable };
+            }
             GlobalUnlock(dib);
         }
     } else if (HANDLE drop = GetClipboardData(CF_HDROP)) {
@@ -518,9 +540,11 @@ LRESULT AreaPointer(HWND area, BoxState &state, UINT message, LPARAM l)
             KeepInView(state);
         }
     } else if (message == WM_LBUTTONUP && state.pressing) {
+        // Read before the capture goes, whose WM_CAPTURECHANGED ends the press.
+        const bool panned = state.panning;
         ReleaseCapture();
         state.pressing = false;
-        if (!state.panning)
+        if (!panned)
             Tap(state, (at.x - state.x) / state.scale, (at.y - state.y) / state.scale);
     }
     return 0;
@@ -574,6 +598,11 @@ LRESULT CALLBACK AreaProcedure(HWND area, UINT message, WPARAM w, LPARAM l)
     case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
         return AreaPointer(area, state, message, l);
+    case WM_CAPTURECHANGED:
+        // The press is over when another window takes the mouse (Alt+Tab, say).
+        state.pressing = false;
+        state.panning = false;
+        return 0;
     case WM_MOUSEWHEEL: {
         POINT at{ static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)) };
         ScreenToClient(area, &at);
@@ -652,6 +681,10 @@ void CreateBoxControls(HWND box, BoxState &state, const layout::PhotoBoxLayout &
     state.area = child(PhotoAreaClass, Wide(texts::PhotoAreaName), WS_VISIBLE | WS_TABSTOP, 0,
                        IdPhotoArea, layout.photo);
     SetWindowLongPtrW(state.area, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
+    // A pinch is the one gesture: a finger's drag then comes as the mouse's, and pans both ways.
+    std::array<GESTURECONFIG, 2> gestures{ { { GID_ZOOM, GC_ZOOM, 0 }, { GID_PAN, 0, GC_PAN } } };
+    SetGestureConfig(state.area, 0, static_cast<UINT>(gestures.size()), gestures.data(),
+                     sizeof(GESTURECONFIG));
     for (int i = 0; i < 3; ++i)
         child(WC_STATICW, L"", label, 0, IdPhotoPick1 + i, layout.picks[i]);
     const std::array<HWND, 3> buttons{

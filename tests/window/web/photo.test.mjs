@@ -115,7 +115,7 @@ const state = (page) => page.evaluate(() => ({
   picks: [1, 2, 3].map((n) => document.getElementById(`PhotoPick${n}`)?.textContent),
   lists: [1, 2, 3].map((n) => document.getElementById(`Combo${n}`).value),
   result: document.getElementById('Label1').textContent,
-  open: !!document.querySelector('dialog[open]'),
+  open: !!document.getElementById('PhotoBox')?.open,
   focused: document.activeElement.id,
 }));
 
@@ -256,12 +256,17 @@ describe('写真', () => {
       assert.deepEqual(await page.$eval('#PhotoMessageBox', (box) => [
         box.querySelector('.box-title').textContent, box.querySelector('#PhotoMessageText').textContent]),
       ['写真', message], name || 'paste');
+      // The message is modal to the box under it: a click on キャンセル there does nothing.
+      const { x: cx, y: cy, width: cw, height: ch } = await (await page.$('#PhotoCancel')).boundingBox();
+      await page.mouse.click(cx + cw / 2, cy + ch / 2);
       await page.keyboard.press('Enter');
       await waitFor(page, () => !document.getElementById('PhotoMessageBox').open);
       const now = await state(page);
       assert.match(now.picks[0], /^1：黄/, name);
       assert.equal(now.instruction, '2番目の印を押して下さい。', name);
       assert.ok(now.open, `${name}: the 写真 box stays`);
+      assert.ok(await page.$eval('#Form1', (form) => form.classList.contains('under-box')),
+        `${name}: the form still takes no clicks`);
     }
   });
 });

@@ -66,9 +66,14 @@ class TestPhoto(WineTestCase):
         program.key("alt", "Right", "Right", "Return")
         return self.box(program)
 
-    def choose(self, program, path):
-        """写真を選ぶ… by Space, the path typed into the file chooser, Return."""
-        program.key("space")
+    def choose(self, program, path, click=False):
+        """写真を選ぶ… by Space (or a click, where the focus is elsewhere), the path typed into
+        the file chooser, Return."""
+        if click:
+            box = self.box(program)
+            program.click(centre(self.controls(box)[PHOTO_CHOOSE]["rect"]))
+        else:
+            program.key("space")
         wait_until(lambda: (box := program.desktop.probe("box", env=program.env))
                    and PHOTO_INSTRUCTION not in self.controls(box) and box, 15, 0.2,
                    "the file chooser")
@@ -130,12 +135,14 @@ class TestPhoto(WineTestCase):
         self.check("the lists and the result after OK",
                    self.settle(program, lambda: self.form(program), expected), expected)
 
-        # Escape changes nothing.
+        # Escape changes nothing, with three other marks picked (赤, 黄, 紫), which OK would set.
         self.open_photo(program)
         self.choose(program, self.photo)
         box = self.instruction(program, "1番目の印を押して下さい。")
-        x, y, _ = self.point(box, MARKS[2])
-        program.click((x, y))
+        for mark in (MARKS[2], MARKS[0], MARKS[1]):
+            x, y, _ = self.point(box, mark)
+            program.click((x, y))
+        self.instruction(program, "OKを押すと、3つのリストに色が入ります。")
         program.key("Escape")
         wait_until(program.no_box, 15, 0.2, "the box to close")
         self.check("after Escape", self.form(program), expected)
@@ -172,15 +179,22 @@ class TestPhoto(WineTestCase):
     def test_bad_input(self):
         program = self.start()
         self.open_photo(program)
-        self.choose(program, self.text)
+        self.choose(program, self.photo)
+        box = self.instruction(program, "1番目の印を押して下さい。")
+        x, y, _ = self.point(box, MARKS[0])
+        program.click((x, y))
+        self.instruction(program, "2番目の印を押して下さい。")
+        self.choose(program, self.text, click=True)
         message = wait_until(lambda: (box := program.desktop.probe("box", env=program.env))
                              and box["text"] is not None and box, 15, 0.2, "the message")
         self.check("a file that is no image", (message["title"], message["text"], message["icon"]),
                    ("写真", "画像ではないファイルです。写真を選んで下さい。", "exclamation"))
         program.key("Return")
         box = self.box(program)
-        self.check("the 写真 box stays, as it was", self.controls(box)[PHOTO_INSTRUCTION]["text"],
-                   "「写真を選ぶ…」で部品の写真を開くか、貼り付けて下さい。")
+        controls = self.controls(box)
+        self.check("the 写真 box stays, as it was",
+                   (controls[PHOTO_INSTRUCTION]["text"], controls[PHOTO_PICK1]["text"][:3]),
+                   ("2番目の印を押して下さい。", "1：黄"))
 
 
 if __name__ == "__main__":
