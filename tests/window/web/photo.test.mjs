@@ -210,6 +210,39 @@ describe('写真', () => {
       assert.deepEqual(await problems(page), []);
     });
 
+  // A pinch on a touch screen, through Chromium's own touch input: two fingers apart about the
+  // third mark zoom in about it, and the mark then covers the ring of paper around it.
+  test('a pinch zooms about the fingers', { skip: process.env.MAKIMAKIN_ENGINE !== 'chromium' },
+    async () => {
+      const page = await browser.newPage({ width: 1000, height: 760, hasTouch: true });
+      watchProblems(page);
+      await page.goto(server.url, { waitUntil: 'load' });
+      await openPhoto(page);
+      await giveFixture(page);
+      const { x, y, scale } = await pointOf(page, marks[2]);
+      // 24 photo pixels right of the mark's centre: paper before (its radius is 16), mark after.
+      const beside = [Math.round(x + 24 * scale), Math.round(y)];
+      const colourAt = (point) => page.evaluate(([px, py]) => {
+        const canvas = document.getElementById('PhotoArea');
+        const box = canvas.getBoundingClientRect();
+        const ratio = canvas.width / box.width;
+        return [...canvas.getContext('2d').getImageData(Math.round((px - box.left) * ratio),
+          Math.round((py - box.top) * ratio), 1, 1).data].slice(0, 3);
+      }, point);
+      const red = (rgb) => rgb[0] > 140 && rgb[1] < 80;
+      assert.ok(!red(await colourAt(beside)), 'paper beside the mark before');
+      const session = await page.createCDPSession();
+      const touch = (type, spread) => session.send('Input.dispatchTouchEvent', { type,
+        touchPoints: type === 'touchEnd' ? [] : [{ x: x - spread, y, id: 1 }, { x: x + spread, y, id: 2 }] });
+      await touch('touchStart', 20);
+      for (const spread of [30, 40, 50, 60, 70, 80])
+        await touch('touchMove', spread);
+      await touch('touchEnd', 80);
+      assert.ok(red(await colourAt([Math.round(x), Math.round(y)])), 'the mark stays under the fingers');
+      assert.ok(red(await colourAt(beside)), 'the mark now covers what was paper beside it');
+      assert.deepEqual(await problems(page), []);
+    });
+
   test('Escape and キャンセル change nothing', async () => {
     const page = await open();
     for (const leave of ['Escape', 'cancel']) {
