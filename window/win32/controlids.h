@@ -25,13 +25,14 @@ enum ControlId : int {
     IdReverseField,
     IdPhoto,
     // In the 写真 box, beside IDOK and IDCANCEL: the instruction, the photo, the picks' three
-    // lines and 写真を選ぶ….
+    // lines, 写真を選ぶ… and the unshown label that screen readers speak as each pick is made.
     IdPhotoInstruction,
     IdPhotoArea,
     IdPhotoPick1,
     IdPhotoPick2,
     IdPhotoPick3,
     IdPhotoChoose,
+    IdPhotoAnnouncer,
 };
 
 // The class name of the form's top-level window.

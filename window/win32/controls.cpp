@@ -2,6 +2,8 @@
 
 #include "window/win32/dpi.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 namespace makimakin::win32 {
@@ -13,6 +15,62 @@ HWND Child(HWND parent, const wchar_t *className, const std::wstring &text, DWOR
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
                            nullptr);
+}
+
+namespace {
+
+// UI Automation's LiveSetting property, which the MSAA proxy reads from an annotation (the
+// mingw headers do not carry it).
+constexpr GUID LiveSettingProperty{
+    0xc12bcd8e, 0x2a8e, 0x4950, { 0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb }
+};
+constexpr LONG Polite = 1;
+// EVENT_OBJECT_LIVEREGIONCHANGED, from Windows 8 on (the program is built for 7, which
+// ignores it).
+constexpr DWORD LiveRegionChanged = 0x8019;
+
+// The annotation outlives its window unless it is cleared.
+LRESULT CALLBACK LiveRegionProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
+                                     DWORD_PTR /*data*/)
+{
+    if (message == WM_NCDESTROY) {
+        IAccPropServices *services = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IAccPropServices,
+                                       reinterpret_cast<void **>(&services)))) {
+            MSAAPROPID property = LiveSettingProperty;
+            services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                     &property, 1);
+            services->Release();
+        }
+        RemoveWindowSubclass(window, LiveRegionProcedure, 1);
+    }
+    return DefSubclassProc(window, message, w, l);
+}
+
+} // namespace
+
+void MakeLiveRegion(HWND control)
+{
+    IAccPropServices *services = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void **>(&services))))
+        return;
+    VARIANT polite;
+    VariantInit(&polite);
+    polite.vt = VT_I4;
+    polite.lVal = Polite;
+    // Without the setting the event below still reaches NVDA; Narrator needs both.
+    if (SUCCEEDED(services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                        LiveSettingProperty, polite)))
+        SetWindowSubclass(control, LiveRegionProcedure, 1, 0);
+    services->Release();
+}
+
+void Announce(HWND liveRegion, const std::wstring &text)
+{
+    SetWindowTextW(liveRegion, text.c_str());
+    NotifyWinEvent(LiveRegionChanged, liveRegion, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void Place(HWND control, const layout::TwipsRect &rect, int dpi)

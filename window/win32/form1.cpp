@@ -126,6 +126,8 @@ void Form1::CreateControls()
     Picture1 = PictureBox::Create(window_, IdPicture1, &drawing_);
     // The result is one line, centred down its field as the other front ends show it.
     Label1 = Child(window_, WC_STATICW, L"", label | SS_CENTERIMAGE, WS_EX_CLIENTEDGE, IdLabel1);
+    // Each result is spoken as it comes, wherever the focus is.
+    MakeLiveRegion(Label1);
 
     // Inside the picture box, in Tab order. Windows names a list by the label just before
     // it; these labels are never shown.
@@ -243,7 +245,7 @@ void Form1::Command1_Click()
         ShowMissingSelectionWarning();
         return;
     }
-    SetWindowTextW(Label1, Wide(std::get<Result>(outcome).text).c_str());
+    Announce(Label1, Wide(std::get<Result>(outcome).text));
 }
 
 void Form1::ver_Click()

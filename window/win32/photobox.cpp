@@ -341,8 +341,14 @@ void Tap(BoxState &state, double photoX, double photoY)
     state.crossY = photoY;
     // TapRadius screen pixels at 96 DPI, in photo pixels.
     const double radius = TapRadius * state.dpi / 96.0 / state.scale;
-    state.picks.Tap(photoX, photoY, radius);
-    ShowPicks(GetParent(state.area), state);
+    HWND box = GetParent(state.area);
+    if (!state.picks.Tap(photoX, photoY, radius)) {
+        InvalidateRect(state.area, nullptr, FALSE); // the crosshair moved
+        return;
+    }
+    ShowPicks(box, state);
+    Announce(GetDlgItem(box, IdPhotoAnnouncer),
+             Wide(state.picks.Announcement(state.picks.Count() - 1)));
 }
 
 void Take(HWND box, BoxState &state, Loaded loaded)
@@ -697,6 +703,9 @@ void CreateBoxControls(HWND box, BoxState &state, const layout::PhotoBoxLayout &
     };
     for (HWND button : buttons)
         SetWindowSubclass(button, ButtonKeys, 1, reinterpret_cast<DWORD_PTR>(&state));
+    // What each pick is, spoken: shown, but of no size, so that screen readers take its news.
+    MakeLiveRegion(
+            Child(box, WC_STATICW, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, IdPhotoAnnouncer));
 }
 
 INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)

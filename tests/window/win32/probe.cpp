@@ -7,6 +7,10 @@
 //                                  title, text, buttons, icon, every control and the focus
 //   makimakin_probe version EXE    the version record of an executable
 //   makimakin_probe close          asks the form to close, as the system menu's Close does
+//   makimakin_probe listen SECONDS what the program tells screen readers without moving the
+//                                  focus: "ready", then one JSON object a line per live
+//                                  region it says changed (its id, text and whether it is
+//                                  shown), for at most SECONDS
 //
 // Exit code 0 when it found what it was asked for, 3 when not (the caller polls), 2 on bad
 // usage.
@@ -587,6 +591,42 @@ int Version(const wchar_t *path)
     return 0;
 }
 
+void CALLBACK LiveRegionChanged(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object,
+                                LONG child, DWORD /*thread*/, DWORD /*time*/)
+{
+    std::string out = "{\"id\": " + std::to_string(GetDlgCtrlID(window))
+            + ", \"text\": " + Json(Text(window))
+            + ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false") + ", \"client\": "
+            + (object == OBJID_CLIENT && child == CHILDID_SELF ? "true" : "false") + "}\n";
+    std::fputs(out.c_str(), stdout);
+    std::fflush(stdout);
+}
+
+int Listen(const wchar_t *seconds)
+{
+    HWND form = FindForm();
+    if (!form)
+        return 3;
+    DWORD process = 0;
+    GetWindowThreadProcessId(form, &process);
+    constexpr DWORD liveRegionChanged = 0x8019; // EVENT_OBJECT_LIVEREGIONCHANGED
+    HWINEVENTHOOK hook = SetWinEventHook(liveRegionChanged, liveRegionChanged, nullptr,
+                                         LiveRegionChanged, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook)
+        return 3;
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    SetTimer(nullptr, 0, UINT(std::max(1, _wtoi(seconds))) * 1000, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER)
+            break;
+        DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
@@ -601,8 +641,11 @@ int wmain(int argc, wchar_t *argv[])
         code = FindForm() && PostMessageW(FindForm(), WM_CLOSE, 0, 0) ? 0 : 3;
     else if (command == L"version" && argc == 3)
         code = Version(argv[2]);
+    else if (command == L"listen" && argc == 3)
+        code = Listen(argv[2]);
     else
-        std::fputs("usage: makimakin_probe window | box | close | version EXE\n", stderr);
+        std::fputs("usage: makimakin_probe window | box | close | version EXE | listen SECONDS\n",
+                   stderr);
     std::fflush(stdout);
     return code;
 }

@@ -37,20 +37,23 @@ class TestCommands(WineTestCase):
                           "the result field to change")
 
     def test_table(self):
+        """Every row, and each result told to screen readers as it comes, the same text twice
+        too."""
         program = self.start()
-        shown = ""
+        listener = self.listen(program)
         for colours, expected in TABLE:
             self.choose(program, colours)
             form = program.read()
             self.check(f"{colours} chosen",
                        [c["text"] for c in form["controls"] if c["id"] in (COMBO1, COMBO2, COMBO3)],
                        list(colours))
-            if expected != shown:
-                shown = self.calculate_and_read(program, shown)
-            else:  # the same text again: wait for the click to have been handled
-                program.calculate()
+            program.calculate()
+            heard = listener.next()
+            self.check(f"{colours} announced", heard and (heard["id"], heard["text"], heard["client"]),
+                       (LABEL1, expected, True))
             self.check(f"{colours} gives", program.result_text(), expected)
             self.assertTrue(program.no_box())
+        self.assertTrue(listener.quiet(), "more announced than results")
 
     def test_result_drawn_in_its_font(self):
         """The result in the Gothic face, 12 points bold, dark on light yellow."""

@@ -12,7 +12,8 @@ from winecase import (COMBO1, COMBO2, COMBO3, COMMAND1, IDCANCEL, IDOK, LABEL1, 
                       centre, main)
 from harness import wait_until  # after winecase, which finds it
 
-PHOTO_INSTRUCTION, PHOTO_AREA, PHOTO_PICK1, PHOTO_PICK2, PHOTO_PICK3, PHOTO_CHOOSE = range(116, 122)
+(PHOTO_INSTRUCTION, PHOTO_AREA, PHOTO_PICK1, PHOTO_PICK2, PHOTO_PICK3, PHOTO_CHOOSE,
+ PHOTO_ANNOUNCER) = range(116, 123)
 WS_DISABLED = 0x08000000
 # A part on paper with three marks, 黄 紫 赤 (4.7 mH), as photographed in daylight.
 SIZE = (600, 400)
@@ -99,10 +100,21 @@ class TestPhoto(WineTestCase):
         controls = {c["id"]: c for c in program.read()["controls"]}
         return [controls[c]["text"] for c in (COMBO1, COMBO2, COMBO3)], controls[LABEL1]["text"]
 
+    def heard(self, listener, what, control, starts):
+        """The next announcement: from `control`, its text starting so."""
+        heard = listener.next()
+        self.assertIsNotNone(heard, f"{what}: nothing announced")
+        self.check(what, (heard["id"], heard["text"][:len(starts)], heard["visible"], heard["client"]),
+                   (control, starts, True, True))
+
     def test_photo_box(self):
         program = self.start()
+        listener = self.listen(program)
         box = self.open_photo(program)
         controls = self.controls(box)
+        self.check("the announcer: shown, of no size", (controls[PHOTO_ANNOUNCER]["visible"],
+                                                        controls[PHOTO_ANNOUNCER]["rect"][2:]),
+                   (True, [0, 0]))
         self.check("the box's parts", [controls[i]["text"] for i in
                                        (PHOTO_INSTRUCTION, PHOTO_CHOOSE, IDOK, IDCANCEL)],
                    ["「写真を選ぶ…」で部品の写真を開くか、貼り付けて下さい。", "写真を選ぶ…", "OK",
@@ -122,6 +134,8 @@ class TestPhoto(WineTestCase):
         lines = [self.controls(box)[i]["text"] for i in (PHOTO_PICK1, PHOTO_PICK2)]
         self.assertTrue(lines[0].startswith("1：黄（次点 "), lines)
         self.assertTrue(lines[1].startswith("2：紫（次点 "), lines)
+        self.heard(listener, "the first pick, announced", PHOTO_ANNOUNCER, "1番目の印：黄、次点は")
+        self.heard(listener, "the second pick, announced", PHOTO_ANNOUNCER, "2番目の印：紫、次点は")
         # The crosshair is where the last tap was: to the third mark by keys, then Space.
         for distance, key in ((MARKS[2][0] - MARKS[1][0], "Right"), (MARKS[2][1] - MARKS[1][1], "Down")):
             steps = round(distance * scale)
@@ -129,11 +143,16 @@ class TestPhoto(WineTestCase):
         program.key("space")
         box = self.instruction(program, "OKを押すと、3つのリストに色が入ります。")
         self.assertTrue(self.controls(box)[PHOTO_PICK3]["text"].startswith("3：赤（次点 "))
+        self.heard(listener, "the third pick, announced", PHOTO_ANNOUNCER, "3番目の印：赤、次点は")
+        # Space again picks nothing more, and says nothing.
+        program.key("space")
+        self.assertTrue(listener.quiet(), "a fourth pick announced")
         program.key("Return")
         wait_until(program.no_box, 15, 0.2, "the box to close")
         expected = (["黄", "紫", "赤"], "4.7ｍＨです。")
         self.check("the lists and the result after OK",
                    self.settle(program, lambda: self.form(program), expected), expected)
+        self.heard(listener, "the result, announced", LABEL1, "4.7ｍＨです。")
 
         # Escape changes nothing, with three other marks picked (赤, 黄, 紫), which OK would set.
         self.open_photo(program)

@@ -7,9 +7,11 @@ MAKIMAKIN_WINE_PREFIX the folder of the prefix (booted once per run, see winepre
 
 import json
 import os
+import queue
 import re
 import subprocess
 import sys
+import threading
 import time
 import unittest
 
@@ -242,6 +244,42 @@ class WineProgram:
                 self.process.wait(10)
 
 
+class Listener:
+    """What the program tells screen readers without moving the focus, heard by the probe
+    from outside as it happens: each live region it says changed, with its text then."""
+
+    def __init__(self, program, seconds=600):
+        self.heard = queue.Queue()
+        self.process = subprocess.Popen(["wine", PROBE, "listen", str(seconds)], env=program.env,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
+        threading.Thread(target=self._read, daemon=True).start()
+        ready = self.heard.get(timeout=60)
+        if ready != "ready":
+            raise RuntimeError(f"the probe did not listen: {ready!r}")
+
+    def _read(self):
+        for line in self.process.stdout:
+            line = line.decode().strip()
+            self.heard.put(line if line == "ready" else json.loads(line))
+        self.heard.put(None)
+
+    def next(self, timeout=15):
+        """The next announcement, or None when none comes in time."""
+        try:
+            return self.heard.get(timeout=timeout)
+        except queue.Empty:
+            return None
+
+    def quiet(self, timeout=1):
+        """True when nothing more is announced within the time."""
+        return self.next(timeout) is None
+
+    def close(self):
+        self.process.kill()
+        self.process.wait(timeout=30)
+
+
 class WineTestCase(unittest.TestCase):
     desktop = None
     dpi = 96
@@ -259,6 +297,11 @@ class WineTestCase(unittest.TestCase):
         program = WineProgram(self.desktop, lang, exe)
         self.addCleanup(program.stop)
         return program
+
+    def listen(self, program):
+        listener = Listener(program)
+        self.addCleanup(listener.close)
+        return listener
 
     def tearDown(self):
         result = self._outcome.result
