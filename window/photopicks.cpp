@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 namespace makimakin {
@@ -91,11 +93,89 @@ std::optional<int> TiffOrientation(std::span<const std::uint8_t> tiff)
     return std::nullopt;
 }
 
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = (value << 8) | bytes[at + i];
+    return value;
+}
+
+std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    return value;
+}
+
+std::optional<PixelSize> SizeOf(std::uint32_t width, std::uint32_t height)
+{
+    constexpr std::uint32_t most = 1U << 30;
+    if (width == 0 || height == 0 || width > most || height > most)
+        return std::nullopt;
+    return PixelSize{ static_cast<int>(width), static_cast<int>(height) };
+}
+
+// A JPEG's frame header (any SOF but the markers that share its range: DHT, JPG, DAC),
+// among the segments before the image data.
+std::optional<PixelSize> JpegSize(std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t at = 2; at + 4 <= bytes.size() && bytes[at] == 0xFF;) {
+        const std::uint32_t marker = bytes[at + 1];
+        if (marker == 0xFF) { // fill
+            ++at;
+            continue;
+        }
+        const std::size_t length = BigEndian(bytes, at + 2, 2);
+        if (marker == 0xDA || marker == 0xD9 || length < 2 || at + 2 + length > bytes.size())
+            return std::nullopt;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return length >= 7 ? SizeOf(BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2))
+                               : std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
+std::optional<PixelSize> StoredSize(std::span<const std::uint8_t> bytes)
+{
+    const auto starts = [&](std::string_view magic, std::size_t at = 0) {
+        return bytes.size() >= at + magic.size()
+                && std::equal(magic.begin(), magic.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+    };
+    if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        return JpegSize(bytes);
+    if (starts("\x89PNG\r\n\x1A\n") && starts("IHDR", 12) && bytes.size() >= 24)
+        return SizeOf(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
+    if (!starts("RIFF") || !starts("WEBP", 8) || bytes.size() < 30)
+        return std::nullopt;
+    if (starts("VP8 ", 12) && bytes[23] == 0x9D && bytes[24] == 0x01 && bytes[25] == 0x2A)
+        return SizeOf(LittleEndian(bytes, 26, 2) & 0x3FFFU, LittleEndian(bytes, 28, 2) & 0x3FFFU);
+    if (starts("VP8L", 12) && bytes[20] == 0x2F) {
+        const std::uint32_t bits = LittleEndian(bytes, 21, 4);
+        return SizeOf((bits & 0x3FFFU) + 1, ((bits >> 14) & 0x3FFFU) + 1);
+    }
+    if (starts("VP8X", 12))
+        return SizeOf(LittleEndian(bytes, 24, 3) + 1, LittleEndian(bytes, 27, 3) + 1);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> JpegOrientation(std::span<const std::uint8_t> bytes)
 {
     return TiffOrientation(ExifData(bytes));
+}
+
+std::optional<PixelSize> UprightSize(std::span<const std::uint8_t> head)
+{
+    auto size = StoredSize(head);
+    // Orientations 5 to 8 turn the photo a quarter.
+    if (const auto orientation = JpegOrientation(head); size && orientation && *orientation >= 5)
+        std::swap(size->width, size->height);
+    return size;
 }
 
 void PhotoPicks::SetPhoto(const PhotoPixels &photo)

@@ -21,6 +21,8 @@ inline constexpr double TapRadius = 3.0;
 // Photos are decoded to at most this many pixels: a 50-megapixel photo would take 200 MB as
 // RGBA, and an iPhone's canvas holds 16.7 megapixels.
 inline constexpr double MostPhotoPixels = 12.0e6;
+// Enough of a photo file's start to find its size behind a phone's Exif and colour profile.
+inline constexpr int PhotoHeadBytes = 1 << 19;
 
 struct PixelSize
 {
@@ -34,6 +36,11 @@ PixelSize DecodedSize(PixelSize stored);
 // The EXIF orientation (1 to 8) of a JPEG, from its first bytes; none where it has none or the
 // bytes are not a JPEG. For decoders that do not apply it themselves.
 std::optional<int> JpegOrientation(std::span<const std::uint8_t> bytes);
+
+// A photo's size as its first bytes give it, upright by its EXIF orientation: JPEG, PNG and
+// WebP; none for other formats, a header cut short or a side of no pixels. For decoders that
+// scale while they decode once they are told the size to decode to.
+std::optional<PixelSize> UprightSize(std::span<const std::uint8_t> head);
 
 class PhotoPicks
 {

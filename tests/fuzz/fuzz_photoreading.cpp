@@ -10,6 +10,7 @@
 #include "window/photopicks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -66,18 +68,24 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // As a JPEG's first bytes, with the start of one in front now and then; in a buffer of
-    // exactly its size, so that ASan sees a read past its end.
-    const bool marked = size > 0 && data[0] % 2 == 0;
-    const std::size_t fileSize = size + (marked ? 4 : 0);
+    // As a photo's first bytes, with the start of a JPEG, a PNG or a WebP in front now and
+    // then; in a buffer of exactly its size, so that ASan sees a read past its end.
+    constexpr std::array<std::string_view, 4> starts{ std::string_view("\xFF\xD8\xFF\xE1", 4),
+                                                      std::string_view("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16),
+                                                      std::string_view("RIFF\0\0\0\0WEBPVP8", 15),
+                                                      std::string_view() };
+    const std::string_view start = size > 0 ? starts[data[0] % starts.size()] : std::string_view();
+    const std::size_t fileSize = size + start.size();
     const auto file = std::make_unique<std::uint8_t[]>(fileSize);
-    if (marked)
-        std::memcpy(file.get(), "\xFF\xD8\xFF\xE1", 4);
+    std::memcpy(file.get(), start.data(), start.size());
     if (size > 0)
-        std::memcpy(file.get() + (marked ? 4 : 0), data, size);
+        std::memcpy(file.get() + start.size(), data, size);
     if (const auto orientation = JpegOrientation({ file.get(), fileSize });
         orientation && (*orientation < 1 || *orientation > 8))
         Fail("an orientation that is none");
+    if (const auto upright = UprightSize({ file.get(), fileSize });
+        upright && (upright->width <= 0 || upright->height <= 0))
+        Fail("a size of no pixels");
 
     Input input(data, size);
     const auto shape = input.Take<std::uint8_t>();

@@ -14,6 +14,8 @@ private slots:
     void tapsOffThePhotoOrPastThreeAreNoPicks();
     void jpegOrientation_data();
     void jpegOrientation();
+    void uprightSize_data();
+    void uprightSize();
 };
 
 namespace {
@@ -38,6 +40,28 @@ QByteArray Jpeg(bool little, const QList<std::array<int, 3>> &entries)
     return QByteArray("\xFF\xD8", 2) + comment + QByteArray("\xFF\xE1", 2)
             + char((exif.size() + 2) >> 8) + char((exif.size() + 2) & 0xFF) + exif
             + QByteArray("\xFF\xDA\x00\x02", 4);
+}
+
+// The JPEG with `segments` put before its image data.
+QByteArray Before(const QByteArray &jpeg, const QByteArray &segments)
+{
+    return jpeg.left(jpeg.size() - 4) + segments + jpeg.right(4);
+}
+
+// A frame header (SOF0, or another of the markers that are one) of the given size, 3 components.
+QByteArray Frame(int width, int height, char marker = '\xC0')
+{
+    QByteArray frame("\xFF", 1);
+    frame += marker;
+    frame += QByteArray("\x00\x11\x08", 3) + char(height >> 8) + char(height & 0xFF) + char(width >> 8)
+            + char(width & 0xFF) + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    return frame;
+}
+
+QByteArray Riff(const char *chunk, const QByteArray &data)
+{
+    return QByteArray("RIFF\0\0\0\0WEBP", 12) + chunk + QByteArray("\0\0\0\0", 4) + data
+            + QByteArray(8, '\0');
 }
 
 } // namespace
@@ -112,6 +136,52 @@ void TestPhotoPicks::jpegOrientation()
             { reinterpret_cast<const std::uint8_t *>(bytes.constData()),
               static_cast<std::size_t>(bytes.size()) });
     QCOMPARE(found.value_or(0), orientation);
+}
+
+void TestPhotoPicks::uprightSize_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("width"); // 0: none
+    QTest::addColumn<int>("height");
+    const QByteArray upright = Jpeg(true, { { 0x010F, 3, 1 } });
+    const QByteArray turned = Jpeg(false, { { 0x0112, 3, 6 } });
+    QTest::newRow("JPEG") << Before(upright, Frame(8160, 6120)) << 8160 << 6120;
+    QTest::newRow("JPEG turned a quarter") << Before(turned, Frame(8160, 6120)) << 6120 << 8160;
+    QTest::newRow("JPEG turned half") << Before(Jpeg(true, { { 0x0112, 3, 3 } }), Frame(800, 600))
+                                      << 800 << 600;
+    // A Huffman table's marker sits among the frame markers; it is no frame.
+    QTest::newRow("progressive, after a table and fill bytes")
+            << Before(upright, QByteArray("\xFF\xC4\x00\x07\x00\x10\x00\x20\x00", 9)
+                              + QByteArray("\xFF\xFF", 2) + Frame(4000, 3000, '\xC2'))
+            << 4000 << 3000;
+    QTest::newRow("JPEG cut in its frame") << Before(upright, Frame(800, 600)).left(upright.size())
+                                           << 0 << 0;
+    QTest::newRow("JPEG of no width") << Before(upright, Frame(0, 600)) << 0 << 0;
+    QTest::newRow("JPEG, no frame before the data") << upright << 0 << 0;
+    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F\xE0\0\0\x17\xE8", 24)
+                         << 8160 << 6120;
+    QTest::newRow("PNG cut short") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F", 19)
+                                   << 0 << 0;
+    QTest::newRow("WebP, lossy") << Riff("VP8 ", QByteArray("\0\0\0\x9D\x01\x2A\xA0\x0F\xB8\x0B", 10))
+                                 << 4000 << 3000;
+    // 14 bits each, less one: 3999 and 2999.
+    QTest::newRow("WebP, lossless")
+            << Riff("VP8L", QByteArray("\x2F\x9F\xCF\xED\x02", 5)) << 4000 << 3000;
+    QTest::newRow("WebP, extended")
+            << Riff("VP8X", QByteArray("\0\0\0\0\x9F\x0F\0\xB7\x0B\0", 10)) << 4000 << 3000;
+    QTest::newRow("GIF, not told") << QByteArray("GIF89a\x20\x03\x58\x02", 10) << 0 << 0;
+    QTest::newRow("nothing") << QByteArray() << 0 << 0;
+}
+
+void TestPhotoPicks::uprightSize()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const auto size = UprightSize({ reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size()) });
+    QCOMPARE(size ? size->width : 0, width);
+    QCOMPARE(size ? size->height : 0, height);
 }
 
 QTEST_APPLESS_MAIN(TestPhotoPicks)

@@ -348,6 +348,7 @@ std::map<std::string, Value, std::less<>> Values()
         { "CLIPBOARD_EMPTY", { std::string(texts::ClipboardEmpty) } },
         { "TAP_RADIUS", { std::to_string(static_cast<int>(TapRadius)) } },
         { "MOST_PHOTO_PIXELS", { std::to_string(static_cast<long>(MostPhotoPixels)) } },
+        { "PHOTO_HEAD_BYTES", { std::to_string(PhotoHeadBytes) } },
         { "PHOTO_AREA_PERCENT", { std::to_string(static_cast<int>(layout::PhotoAreaShare * 100)) } },
         { "PHOTO_MARGIN", { std::to_string(Pixels(layout::PhotoBoxMargin)) + "px" } },
         { "PHOTO_LINE_HEIGHT", { std::to_string(Pixels(layout::PhotoPickHeight)) + "px" } },

@@ -19,9 +19,10 @@ var MakimakinPhoto = (() => {
     clipboardEmpty: '@CLIPBOARD_EMPTY@',
   };
   // A tap reads a disc of this radius in CSS pixels; photos are decoded to at most this many
-  // pixels.
+  // pixels; their size is looked for in this many first bytes.
   const TapRadius = Number('@TAP_RADIUS@');
   const MostPixels = Number('@MOST_PHOTO_PIXELS@');
+  const MostHeadBytes = Number('@PHOTO_HEAD_BYTES@');
   // A step of the + and − keys and of the wheel; the closest view; a pick's ring.
   const ZoomStep = 1.25;
   const MostScale = 32;
@@ -292,16 +293,40 @@ var MakimakinPhoto = (() => {
     return [w, h];
   }
 
+  // The photo's size upright and the size to decode it to, as its first bytes say; none where
+  // they do not.
+  async function SizesOf(file) {
+    const head = new Uint8Array(await file.slice(0, MostHeadBytes).arrayBuffer());
+    const at = reading.call('makimakin_photo_head', head.length);
+    if (!at)
+      return [];
+    reading.memory().set(head, at);
+    const [width, height, decodedWidth, decodedHeight] = [0, 1, 2, 3].map(
+      (which) => reading.call('makimakin_photo_size', which));
+    return width ? [[width, height], [decodedWidth, decodedHeight]] : [];
+  }
+
   async function Load(file) {
     if (!file)
       return Problem(texts.clipboardEmpty);
     const opening = openings;
     const current = () => box.open && opening === openings;
     const kind = await Kind(file);
+    const [upright, wanted] = await SizesOf(file);
     let bitmap;
     let data;
     try {
-      bitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
+      // Scaled as it is decoded where the header tells the size: a 50-megapixel photo is
+      // then never whole in memory (nor over an iPhone's limit for a bitmap).
+      const scaled = wanted && (wanted[0] !== upright[0] || wanted[1] !== upright[1]);
+      bitmap = await createImageBitmap(file, { imageOrientation: 'from-image',
+        ...scaled && { resizeWidth: wanted[0], resizeHeight: wanted[1], resizeQuality: 'high' } });
+      // An engine that scales before it turns gives a sideways bitmap, squeezed: decoded whole.
+      if (scaled && wanted[0] !== wanted[1] && bitmap.width === wanted[1]
+        && bitmap.height === wanted[0]) {
+        bitmap.close();
+        bitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
+      }
       const [width, height] = DecodedSize(bitmap.width, bitmap.height);
       if (width !== bitmap.width || height !== bitmap.height) {
         const smaller = await createImageBitmap(bitmap, { resizeWidth: width,

@@ -4,6 +4,7 @@
 
 #include "window/photopicks.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace {
 
 makimakin::PhotoPicks picks;
 std::vector<std::uint8_t> pixels;
+std::vector<std::uint8_t> head;
 int photoWidth = 0;
 int photoHeight = 0;
 
@@ -30,6 +32,28 @@ __attribute__((used)) std::uint8_t *makimakin_photo_pixels(int width, int height
     photoHeight = height;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     return pixels.data();
+}
+
+// The buffer for a file's first bytes (at most PhotoHeadBytes), which makimakin_photo_size
+// reads; null for a length that is none or too long.
+__attribute__((used)) std::uint8_t *makimakin_photo_head(int length)
+{
+    if (length <= 0 || length > makimakin::PhotoHeadBytes)
+        return nullptr;
+    head.assign(static_cast<std::size_t>(length), 0);
+    return head.data();
+}
+
+// The size the file's first bytes give, upright (0: width, 1: height), and the size to
+// decode it to (2, 3); 0 where they do not tell.
+__attribute__((used)) int makimakin_photo_size(int which)
+{
+    const auto upright = makimakin::UprightSize(head);
+    if (!upright || which < 0 || which > 3)
+        return 0;
+    const makimakin::PixelSize decoded = makimakin::DecodedSize(*upright);
+    const std::array<int, 4> sides{ upright->width, upright->height, decoded.width, decoded.height };
+    return sides[static_cast<std::size_t>(which)];
 }
 
 // A new box: no photo, no picks.

@@ -99,15 +99,16 @@ async function giveFixture(page) {
     === '1番目の印を押して下さい。');
 }
 
-// Where a photo pixel's centre is in the viewport, the photo fitted to its area.
-async function pointOf(page, [x, y]) {
+// Where a photo pixel's centre is in the viewport, the photo (of the given size) fitted to its
+// area.
+async function pointOf(page, [x, y], [photoWidth, photoHeight] = [width, height]) {
   const area = await page.$eval('#PhotoArea', (canvas) => {
     const { left, top, width: w, height: h } = canvas.getBoundingClientRect();
     return { left: left + canvas.clientLeft, top: top + canvas.clientTop, w, h };
   });
-  const scale = Math.min(area.w / width, area.h / height);
-  return { x: area.left + (area.w - width * scale) / 2 + (x + 0.5) * scale,
-    y: area.top + (area.h - height * scale) / 2 + (y + 0.5) * scale, scale };
+  const scale = Math.min(area.w / photoWidth, area.h / photoHeight);
+  return { x: area.left + (area.w - photoWidth * scale) / 2 + (x + 0.5) * scale,
+    y: area.top + (area.h - photoHeight * scale) / 2 + (y + 0.5) * scale, scale };
 }
 
 const state = (page) => page.evaluate(() => ({
@@ -166,6 +167,68 @@ describe('写真', () => {
       ['photo.css', 'photo.js', 'photo.wasm']);
       assert.deepEqual(await problems(page), []);
     });
+
+  test('a photo over 12 megapixels, stored sideways as a phone stores it, is scaled as it is '
+    + 'decoded and read upright', async () => {
+    const page = await open();
+    // Upright 3200 x 4800 (15.4 megapixels): the part upright, its marks 黄 紫 赤 down it.
+    const upright = [3200, 4800];
+    const bigMarks = [[1600, 1300], [1600, 2300], [1600, 3500]];
+    const jpeg = Buffer.from(await page.evaluate(async ([w, h], places, colours) => {
+      // Stored turned a quarter to the left: orientation 6 turns it back.
+      const canvas = Object.assign(document.createElement('canvas'), { width: h, height: w });
+      const context = canvas.getContext('2d');
+      context.setTransform(0, -1, 1, 0, 0, w);
+      context.fillStyle = 'rgb(235,235,230)';
+      context.fillRect(0, 0, w, h);
+      context.fillStyle = 'rgb(150,190,215)';
+      context.fillRect(900, 700, 1400, 3400);
+      places.forEach(([x, y], i) => {
+        context.fillStyle = `rgb(${colours[i]})`;
+        context.beginPath();
+        context.arc(x, y, 220, 0, 2 * Math.PI);
+        context.fill();
+      });
+      const blob = await new Promise((resolve) => canvas.toBlob(resolve, 'image/jpeg', 0.9));
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let text = '';
+      bytes.forEach((byte) => { text += String.fromCharCode(byte); });
+      return btoa(text);
+    }, upright, bigMarks, paints), 'base64');
+    const tiff = Buffer.from([0x4d, 0x4d, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
+      0, 6, 0, 0, 0, 0, 0, 0]);
+    const exif = Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), tiff]);
+    const segment = Buffer.concat([Buffer.from([0xff, 0xe1, (exif.length + 2) >> 8,
+      (exif.length + 2) & 0xff]), exif]);
+    const turned = Buffer.concat([jpeg.subarray(0, 2), segment, jpeg.subarray(2)]);
+
+    // What the page asks the browser to decode, and what it gets.
+    await page.evaluate(() => {
+      const decode = window.createImageBitmap;
+      window.decodes = [];
+      window.createImageBitmap = async (source, ...rest) => {
+        const bitmap = await decode(source, ...rest);
+        if (source instanceof Blob)
+          window.decodes.push([rest.at(-1)?.resizeWidth, rest.at(-1)?.resizeHeight,
+            bitmap.width, bitmap.height]);
+        return bitmap;
+      };
+    });
+    await openPhoto(page);
+    await give(page, turned, 'IMG_0002.JPG', 'image/jpeg');
+    await waitFor(page, () => document.getElementById('PhotoInstruction').textContent
+      === '1番目の印を押して下さい。');
+    // Scaled to 12 megapixels as it was decoded, its shape kept: upright, not squeezed.
+    assert.deepEqual(await page.evaluate(() => window.decodes), [[2828, 4242, 2828, 4242]]);
+    for (const mark of bigMarks) {
+      const { x, y } = await pointOf(page, mark, upright);
+      await page.mouse.click(x, y);
+    }
+    await waitFor(page, () => document.getElementById('PhotoPick3').textContent !== '');
+    const picked = await state(page);
+    assert.deepEqual(picked.picks.map((line) => line.slice(0, 3)), ['1：黄', '2：紫', '3：赤']);
+    assert.deepEqual(await problems(page), []);
+  });
 
   test('by the keys alone: the crosshair, Space, Backspace, Return; each pick is announced',
     async () => {
