@@ -3,12 +3,14 @@
 #   bench/run.sh              every benchmark
 #   bench/run.sh evaluation   EvaluateSelection per evaluation (Google Benchmark)
 #   bench/run.sh startup [N]  start-up time and peak memory, N interleaved runs (default 20)
-#   bench/run.sh photo        the colour reading on synthetic photos: confusion tables (Markdown)
+#   bench/run.sh photo        the colour reading on synthetic photos: confusion tables (Markdown);
+#                             a 50-megapixel photo in the box (Qt, Chromium, Firefox)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 source scripts/setup.sh
-install_missing_packages build analysis
+install_missing_packages build analysis web
+install_node_modules
 build build-bench -DMAKIMAKIN_BENCHMARKS=ON -DBUILD_TESTING=OFF -DMAKIMAKIN_WINDOWS=OFF
 
 what=${1:-all}
@@ -45,6 +47,31 @@ for m, name in (("box", "opened in the box, one tap read"), ("reference", "QImag
     print(f"| {name} | {med[m][0]:.0f} | {med[m][1] / 1024:.0f} | {med[m][2] / 1e6:.1f} M |")
 print(f"| ratio | {med['box'][0] / med['reference'][0]:.2f} | "
       f"{med['box'][1] / med['reference'][1]:.2f} | |")
+REPORT
+
+    # The same photo in the 写真 box on the page, in Chromium and Firefox, against each
+    # browser's own whole decode of it; medians of interleaved runs, each in a fresh browser.
+    for engine in chromium firefox; do
+        : >"$photos/box-$engine"
+        : >"$photos/reference-$engine"
+        for _ in 1 2 3 4 5; do
+            for mode in box reference; do
+                MAKIMAKIN_ENGINE=$engine MAKIMAKIN_WEB_SITE="$PWD/build-bench/window/web/site"                     node bench/photodecode.mjs "$mode" "$photos/50mp.jpg" >>"$photos/$mode-$engine"
+            done
+        done
+    done
+    python3 - "$photos" <<'REPORT'
+import statistics, sys
+print("\n### The same photo on the page: the 写真 box against the browser's whole decode "
+      "(medians of 5)\n")
+print("| browser | box: time (ms) | box: peak (MiB) | whole decode: time (ms) | "
+      "whole decode: peak (MiB) | time ratio | memory ratio |\n|---|---|---|---|---|---|---|")
+for engine in ("chromium", "firefox"):
+    med = {m: [statistics.median(float(l.split()[i]) for l in open(f"{sys.argv[1]}/{m}-{engine}"))
+               for i in range(2)] for m in ("box", "reference")}
+    print(f"| {engine} | {med['box'][0]:.0f} | {med['box'][1] / 1024:.0f} | "
+          f"{med['reference'][0]:.0f} | {med['reference'][1] / 1024:.0f} | "
+          f"{med['box'][0] / med['reference'][0]:.2f} | {med['box'][1] / med['reference'][1]:.2f} |")
 REPORT
     rm -rf "$photos"
 fi

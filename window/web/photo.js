@@ -316,11 +316,14 @@ var MakimakinPhoto = (() => {
     let bitmap;
     let data;
     try {
-      // Scaled as it is decoded where the header tells the size: a 50-megapixel photo is
-      // then never whole in memory (nor over an iPhone's limit for a bitmap).
+      // Scaled as it is decoded where the header tells the size, so that a 50-megapixel photo
+      // is never a bitmap of its whole size (over an iPhone's limit for one). Smoothing of
+      // 'low' quality: at the twofold to threefold scale of a phone's photo it averages
+      // neighbours as well as 'high' does for the reading's median, and the browsers then keep
+      // no copies beside the decode (a fifth to a third less memory).
       const scaled = wanted && (wanted[0] !== upright[0] || wanted[1] !== upright[1]);
       bitmap = await createImageBitmap(file, { imageOrientation: 'from-image',
-        ...scaled && { resizeWidth: wanted[0], resizeHeight: wanted[1], resizeQuality: 'high' } });
+        ...scaled && { resizeWidth: wanted[0], resizeHeight: wanted[1], resizeQuality: 'low' } });
       // An engine that scales before it turns gives a sideways bitmap, squeezed: decoded whole.
       if (scaled && wanted[0] !== wanted[1] && bitmap.width === wanted[1]
         && bitmap.height === wanted[0]) {
@@ -330,7 +333,7 @@ var MakimakinPhoto = (() => {
       const [width, height] = DecodedSize(bitmap.width, bitmap.height);
       if (width !== bitmap.width || height !== bitmap.height) {
         const smaller = await createImageBitmap(bitmap, { resizeWidth: width,
-          resizeHeight: height, resizeQuality: 'high' });
+          resizeHeight: height, resizeQuality: 'low' });
         bitmap.close();
         bitmap = smaller;
       }
