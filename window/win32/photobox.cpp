@@ -11,9 +11,11 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <objidl.h> // before GDI+, which needs its PROPID and IStream
+
 #include <gdiplus.h>
 #include <shellapi.h>
 #include <shlwapi.h>
+#include <wincodec.h>
 
 #include <algorithm>
 #include <array>
@@ -153,6 +155,105 @@ std::optional<Photo> FromBitmap(Gdiplus::Bitmap &bitmap, int orientation = 1)
     return photo;
 }
 
+// A COM pointer released when it goes.
+struct Releaser
+{
+    void operator()(IUnknown *object) const { object->Release(); }
+};
+template<typename T> using Com = std::unique_ptr<T, Releaser>;
+
+template<typename T> Com<T> Owned(T *object)
+{
+    return Com<T>(object);
+}
+
+Com<IWICImagingFactory> ImagingFactory()
+{
+    IWICImagingFactory *factory = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, reinterpret_cast<void **>(&factory))))
+        return nullptr;
+    return Owned(factory);
+}
+
+// The decoder's first frame at the reading's size, scaled as it is decoded: GDI+ decodes a
+// photo whole (200 MB for 50 megapixels), where WIC's JPEG decoder scales in its transform
+// and its scaler pulls the rows in bands. Then upright and on white as any bitmap.
+std::optional<Photo> FromDecoder(IWICImagingFactory &factory, IWICBitmapDecoder &decoder,
+                                 int orientation)
+{
+    IWICBitmapFrameDecode *rawFrame = nullptr;
+    if (FAILED(decoder.GetFrame(0, &rawFrame)))
+        return std::nullopt;
+    const auto frame = Owned(rawFrame);
+    UINT width = 0;
+    UINT height = 0;
+    constexpr UINT most = 1U << 30;
+    if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0 || width > most
+        || height > most)
+        return std::nullopt;
+    // The size upright is what is kept to MostPhotoPixels; the decoder gives it as stored.
+    const bool turned = orientation >= 5;
+    const PixelSize stored{ static_cast<int>(width), static_cast<int>(height) };
+    PixelSize size = DecodedSize(turned ? PixelSize{ stored.height, stored.width } : stored);
+    if (turned)
+        std::swap(size.width, size.height);
+    IWICBitmapSource *source = frame.get();
+    Com<IWICBitmapScaler> scaler;
+    if (size.width != stored.width || size.height != stored.height) {
+        IWICBitmapScaler *rawScaler = nullptr;
+        if (FAILED(factory.CreateBitmapScaler(&rawScaler)))
+            return std::nullopt;
+        scaler = Owned(rawScaler);
+        if (FAILED(scaler->Initialize(frame.get(), static_cast<UINT>(size.width),
+                                      static_cast<UINT>(size.height),
+                                      WICBitmapInterpolationModeFant)))
+            return std::nullopt;
+        source = scaler.get();
+    }
+    IWICFormatConverter *rawConverter = nullptr;
+    if (FAILED(factory.CreateFormatConverter(&rawConverter)))
+        return std::nullopt;
+    const auto converter = Owned(rawConverter);
+    if (FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom)))
+        return std::nullopt;
+    const auto stride = static_cast<UINT>(size.width) * 4;
+    std::vector<BYTE> pixels(static_cast<std::size_t>(stride)
+                             * static_cast<std::size_t>(size.height));
+    if (FAILED(converter->CopyPixels(nullptr, stride, static_cast<UINT>(pixels.size()),
+                                     pixels.data())))
+        return std::nullopt;
+    Gdiplus::Bitmap bitmap(size.width, size.height, static_cast<INT>(stride), PixelFormat32bppPARGB,
+                           pixels.data());
+    return FromBitmap(bitmap, orientation);
+}
+
+// GENERIC_READ, whose header spells its suffix in lower case.
+constexpr DWORD ReadAccess = 0x80000000U;
+
+std::optional<Photo> DecodeFile(const std::wstring &path, int orientation)
+{
+    const auto factory = ImagingFactory();
+    IWICBitmapDecoder *decoder = nullptr;
+    if (!factory
+        || FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, ReadAccess,
+                                                     WICDecodeMetadataCacheOnDemand, &decoder)))
+        return std::nullopt;
+    return FromDecoder(*factory, *Owned(decoder), orientation);
+}
+
+std::optional<Photo> DecodeStream(IStream &stream)
+{
+    const auto factory = ImagingFactory();
+    IWICBitmapDecoder *decoder = nullptr;
+    if (!factory
+        || FAILED(factory->CreateDecoderFromStream(&stream, nullptr, WICDecodeMetadataCacheOnDemand,
+                                                   &decoder)))
+        return std::nullopt;
+    return FromDecoder(*factory, *Owned(decoder), 1);
+}
+
 using Loaded = std::pair<std::optional<Photo>, Problem>;
 
 Loaded LoadFile(const std::wstring &path)
@@ -166,8 +267,12 @@ Loaded LoadFile(const std::wstring &path)
     }
     head.resize(read);
     const Kind kind = KindOf(head.data(), read);
+    const int orientation = JpegOrientation(head).value_or(1);
+    if (auto photo = DecodeFile(path, orientation))
+        return { std::move(photo), Problem::None };
+    // What WIC has no codec for, GDI+ may still read whole.
     Gdiplus::Bitmap bitmap(path.c_str());
-    if (auto photo = FromBitmap(bitmap, JpegOrientation(head).value_or(1)))
+    if (auto photo = FromBitmap(bitmap, orientation))
         return { std::move(photo), Problem::None };
     return { std::nullopt, kind == Kind::Image       ? Problem::Undecodable
                      : kind == Kind::Unsupported     ? Problem::Unsupported
@@ -212,8 +317,7 @@ Loaded LoadClipboard(HWND owner)
             IStream *stream = SHCreateMemStream(static_cast<const BYTE *>(bytes),
                                                 static_cast<UINT>(GlobalSize(data)));
             if (stream != nullptr) {
-                Gdiplus::Bitmap bitmap(stream);
-                loaded = { FromBitmap(bitmap), Problem::Undecodable };
+                loaded = { DecodeStream(*stream), Problem::Undecodable };
                 stream->Release();
             }
             GlobalUnlock(data);

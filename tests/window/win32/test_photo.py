@@ -44,6 +44,16 @@ class TestPhoto(WineTestCase):
         cls.turned = os.path.join(cls.scratch, "IMG_0001.JPG")
         with open(cls.turned, "wb") as file:
             file.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(exif) + 2) + exif + jpeg[2:])
+        # The photo eight times over (15.4 megapixels), stored so too: over the reading's
+        # size, to be scaled as it is decoded and turned upright.
+        large = os.path.join(cls.scratch, "large.jpg")
+        subprocess.run(["convert", cls.photo, "-scale", "800%", "-rotate", "-90", "-quality", "90",
+                        large], check=True)
+        with open(large, "rb") as file:
+            jpeg = file.read()
+        cls.large = os.path.join(cls.scratch, "IMG_0002.JPG")
+        with open(cls.large, "wb") as file:
+            file.write(jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(exif) + 2) + exif + jpeg[2:])
         cls.text = os.path.join(cls.scratch, "notes.txt")
         with open(cls.text, "w", encoding="ascii") as file:
             file.write("47uH, 2A\n")
@@ -167,8 +177,9 @@ class TestPhoto(WineTestCase):
         self.check("after Escape", self.form(program), expected)
 
     def test_upright_and_pasted(self):
-        """A photo with an EXIF orientation is read upright; a photo copied to the clipboard (as
-        PNG, by xclip) comes in with Ctrl+V."""
+        """A photo with an EXIF orientation is read upright, also one over the reading's size
+        (scaled as it is decoded); a photo copied to the clipboard (as PNG, by xclip) comes in
+        with Ctrl+V."""
         program = self.start()
         self.open_photo(program)
         self.choose(program, self.turned)
@@ -178,6 +189,16 @@ class TestPhoto(WineTestCase):
         box = self.instruction(program, "2番目の印を押して下さい。")
         line = self.controls(box)[PHOTO_PICK1]["text"]
         self.assertTrue(line.startswith("1：黄"), line)
+
+        self.choose(program, self.large, click=True)
+        box = self.instruction(program, "1番目の印を押して下さい。")
+        for mark in MARKS:
+            x, y, _ = self.point(box, mark)
+            program.click((x, y))
+        box = self.instruction(program, "OKを押すと、3つのリストに色が入ります。")
+        self.check("the large photo's marks, upright",
+                   [self.controls(box)[i]["text"][:3] for i in (PHOTO_PICK1, PHOTO_PICK2, PHOTO_PICK3)],
+                   ["1：黄", "2：紫", "3：赤"])
 
         self.desktop.desktop._spawn(["xclip", "-quiet", "-selection", "clipboard", "-t",
                                      "image/png", "-i", self.photo], env=self.desktop.desktop.env,
