@@ -37,7 +37,6 @@ ReverseLookupBox::ReverseLookupBox(QWidget *parent) : QDialog(parent)
     auto *cancel = new QPushButton(FromUtf8(texts::CancelCaption), this);
     cancel->setObjectName(QStringLiteral("ReverseCancel"));
     cancel->setGeometry(geometry::Pixels(layout::ReverseCancel));
-    cancel->setAutoDefault(false);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

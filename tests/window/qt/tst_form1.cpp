@@ -1,6 +1,7 @@
 #include "window/drawing.h"
 #include "window/qt/form1.h"
 #include "window/qt/picturebox.h"
+#include "window/qt/reverselookupbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,6 +119,8 @@ private slots:
     void aboutBox();
     void reverseLookup_data();
     void reverseLookup();
+    void reverseBoxReturnPressesTheFocusedButton_data();
+    void reverseBoxReturnPressesTheFocusedButton();
 
 private:
     template<typename T> T *control(const char *name) const
@@ -766,6 +769,29 @@ void TestForm1::reverseLookup()
     QCOMPARE(control<QLabel>("Label1")->text(), result.isEmpty() ? resultBefore : result);
     // Where the keys go once the form is active again.
     QCOMPARE(m_form->focusWidget(), focusBefore);
+}
+
+void TestForm1::reverseBoxReturnPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("the field: OK") << "ReverseField" << int(QDialog::Accepted);
+    QTest::newRow("OK") << "ReverseOk" << int(QDialog::Accepted);
+    QTest::newRow("キャンセル") << "ReverseCancel" << int(QDialog::Rejected);
+}
+
+void TestForm1::reverseBoxReturnPressesTheFocusedButton()
+{
+    QFETCH(QString, focused);
+    QFETCH(int, outcome);
+    ReverseLookupBox box(m_form.get());
+    box.setTypedText(QStringLiteral("2.2m"));
+    QTimer::singleShot(0, &box, [&box, focused] {
+        auto *widget = box.findChild<QWidget *>(focused);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+    });
+    QCOMPARE(box.exec(), outcome);
 }
 
 QTEST_MAIN(TestForm1)
