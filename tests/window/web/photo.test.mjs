@@ -273,9 +273,11 @@ describe('写真', () => {
       assert.deepEqual(await problems(page), []);
     });
 
-  // A pinch on a touch screen, through Chromium's own touch input: two fingers apart about the
-  // third mark zoom in about it, and the mark then covers the ring of paper around it.
-  test('a pinch zooms about the fingers', { skip: process.env.MAKIMAKIN_ENGINE !== 'chromium' },
+  // A pinch on a touch screen, through the browser's own touch input (Chromium's by the DevTools
+  // protocol, Firefox's by WebDriver BiDi; WebKitGTK's WebDriver has no touch): two fingers
+  // apart about the third mark zoom in about it, and the mark then covers the ring of paper
+  // around it.
+  test('a pinch zooms about the fingers', { skip: process.env.MAKIMAKIN_ENGINE === 'webkit' },
     async () => {
       const page = await browser.newPage({ width: 1000, height: 760, hasTouch: true });
       watchProblems(page);
@@ -294,13 +296,26 @@ describe('写真', () => {
       }, point);
       const red = (rgb) => rgb[0] > 140 && rgb[1] < 80;
       assert.ok(!red(await colourAt(beside)), 'paper beside the mark before');
-      const session = await page.createCDPSession();
-      const touch = (type, spread) => session.send('Input.dispatchTouchEvent', { type,
-        touchPoints: type === 'touchEnd' ? [] : [{ x: x - spread, y, id: 1 }, { x: x + spread, y, id: 2 }] });
-      await touch('touchStart', 20);
-      for (const spread of [30, 40, 50, 60, 70, 80])
-        await touch('touchMove', spread);
-      await touch('touchEnd', 80);
+      const spreads = [30, 40, 50, 60, 70, 80];
+      if (process.env.MAKIMAKIN_ENGINE === 'chromium') {
+        const session = await page.createCDPSession();
+        const touch = (type, spread) => session.send('Input.dispatchTouchEvent', { type,
+          touchPoints: type === 'touchEnd' ? [] : [{ x: x - spread, y, id: 1 }, { x: x + spread, y, id: 2 }] });
+        await touch('touchStart', 20);
+        for (const spread of spreads)
+          await touch('touchMove', spread);
+        await touch('touchEnd', 80);
+      } else {
+        // Both fingers in one WebDriver BiDi command, at whole pixels, through puppeteer's own
+        // browsing context (its touchscreen sends a finger at a time with a contact size, which
+        // Firefox refuses).
+        const [cx, cy] = [Math.round(x), Math.round(y)];
+        const finger = (id, side) => ({ type: 'pointer', id, parameters: { pointerType: 'touch' },
+          actions: [{ type: 'pointerMove', x: cx + side * 20, y: cy }, { type: 'pointerDown', button: 0 },
+            ...spreads.map((spread) => ({ type: 'pointerMove', x: cx + side * spread, y: cy, duration: 16 })),
+            { type: 'pointerUp', button: 0 }] });
+        await page.mainFrame().browsingContext.performActions([finger('left', -1), finger('right', 1)]);
+      }
       assert.ok(red(await colourAt([Math.round(x), Math.round(y)])), 'the mark stays under the fingers');
       assert.ok(red(await colourAt(beside)), 'the mark now covers what was paper beside it');
       assert.deepEqual(await problems(page), []);
