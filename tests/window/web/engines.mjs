@@ -40,7 +40,7 @@ export const tap = (page, selector) => (lacks('taps') ? page.click(selector) : p
 
 // The clipboard, as a page's scripts may use it in a browser launched with CLIPBOARD: emptied,
 // and read. WebKit reads it only by a paste, into a field made for it.
-async function allowClipboard(page) {
+export async function allowClipboard(page) {
   if (engine === 'chromium') {
     await page.browserContext().overridePermissions(new URL(page.url()).origin,
       ['clipboard-read', 'clipboard-sanitized-write']);

@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { deflateSync } from 'node:zlib';
 import { serve, site, waitFor } from './site.mjs';
-import { launch, problems, watchProblems } from './engines.mjs';
+import { allowClipboard, engine, launch, problems, watchProblems } from './engines.mjs';
 
 // A part on paper with three marks, 黄 紫 赤 (4.7 mH), as photographed in daylight.
 const width = 600;
@@ -57,7 +57,7 @@ let server;
 let browser;
 before(async () => {
   server = await serve(site);
-  browser = await launch();
+  browser = await launch({ clipboard: true });
 });
 after(async () => {
   await browser?.close();
@@ -318,6 +318,31 @@ describe('写真', () => {
       }
       assert.ok(red(await colourAt([Math.round(x), Math.round(y)])), 'the mark stays under the fingers');
       assert.ok(red(await colourAt(beside)), 'the mark now covers what was paper beside it');
+      assert.deepEqual(await problems(page), []);
+    });
+
+  // The page's script puts the photo on the browser's clipboard, and Ctrl+V is a real key
+  // press: the browser makes the paste. Chromium only: headless Firefox's clipboard keeps no
+  // image (its paste comes empty), and WebKitGTK's WebDriver has no way to put one there.
+  test('a photo copied to the clipboard comes in by Ctrl+V', { skip: engine !== 'chromium' },
+    async () => {
+      const page = await open();
+      await openPhoto(page);
+      await allowClipboard(page);
+      await page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        await navigator.clipboard.write([new ClipboardItem({
+          'image/png': new Blob([bytes], { type: 'image/png' }) })]);
+      }, photo.toString('base64'));
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyV');
+      await page.keyboard.up('Control');
+      await waitFor(page, () => document.getElementById('PhotoInstruction').textContent
+        === '1番目の印を押して下さい。');
+      const { x, y } = await pointOf(page, marks[1]);
+      await page.mouse.click(x, y);
+      await waitFor(page, () => document.getElementById('PhotoPick1').textContent !== '');
+      assert.match((await state(page)).picks[0], /^1：紫/);
       assert.deepEqual(await problems(page), []);
     });
 
