@@ -142,8 +142,9 @@ std::optional<PixelSize> StoredSize(std::span<const std::uint8_t> bytes)
 {
     const auto starts = [&](std::string_view magic, std::size_t at = 0) {
         return bytes.size() >= at + magic.size()
-                && std::equal(magic.begin(), magic.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                              [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+                && std::equal(
+                        magic.begin(), magic.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
     };
     if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         return JpegSize(bytes);

@@ -53,8 +53,9 @@ QByteArray Frame(int width, int height, char marker = '\xC0')
 {
     QByteArray frame("\xFF", 1);
     frame += marker;
-    frame += QByteArray("\x00\x11\x08", 3) + char(height >> 8) + char(height & 0xFF) + char(width >> 8)
-            + char(width & 0xFF) + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    frame += QByteArray("\x00\x11\x08", 3) + char(height >> 8) + char(height & 0xFF)
+            + char(width >> 8) + char(width & 0xFF)
+            + QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
     return frame;
 }
 
@@ -147,22 +148,25 @@ void TestPhotoPicks::uprightSize_data()
     const QByteArray turned = Jpeg(false, { { 0x0112, 3, 6 } });
     QTest::newRow("JPEG") << Before(upright, Frame(8160, 6120)) << 8160 << 6120;
     QTest::newRow("JPEG turned a quarter") << Before(turned, Frame(8160, 6120)) << 6120 << 8160;
-    QTest::newRow("JPEG turned half") << Before(Jpeg(true, { { 0x0112, 3, 3 } }), Frame(800, 600))
-                                      << 800 << 600;
+    QTest::newRow("JPEG turned half")
+            << Before(Jpeg(true, { { 0x0112, 3, 3 } }), Frame(800, 600)) << 800 << 600;
     // A Huffman table's marker sits among the frame markers; it is no frame.
     QTest::newRow("progressive, after a table and fill bytes")
-            << Before(upright, QByteArray("\xFF\xC4\x00\x07\x00\x10\x00\x20\x00", 9)
+            << Before(upright,
+                      QByteArray("\xFF\xC4\x00\x07\x00\x10\x00\x20\x00", 9)
                               + QByteArray("\xFF\xFF", 2) + Frame(4000, 3000, '\xC2'))
             << 4000 << 3000;
-    QTest::newRow("JPEG cut in its frame") << Before(upright, Frame(800, 600)).left(upright.size())
-                                           << 0 << 0;
+    QTest::newRow("JPEG cut in its frame")
+            << Before(upright, Frame(800, 600)).left(upright.size()) << 0 << 0;
     QTest::newRow("JPEG of no width") << Before(upright, Frame(0, 600)) << 0 << 0;
     QTest::newRow("JPEG, no frame before the data") << upright << 0 << 0;
-    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F\xE0\0\0\x17\xE8", 24)
+    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F\xE0\0\0\x17\xE8",
+                                       24)
                          << 8160 << 6120;
-    QTest::newRow("PNG cut short") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F", 19)
-                                   << 0 << 0;
-    QTest::newRow("WebP, lossy") << Riff("VP8 ", QByteArray("\0\0\0\x9D\x01\x2A\xA0\x0F\xB8\x0B", 10))
+    QTest::newRow("PNG cut short")
+            << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F", 19) << 0 << 0;
+    QTest::newRow("WebP, lossy") << Riff("VP8 ",
+                                         QByteArray("\0\0\0\x9D\x01\x2A\xA0\x0F\xB8\x0B", 10))
                                  << 4000 << 3000;
     // 14 bits each, less one: 3999 and 2999.
     QTest::newRow("WebP, lossless")

@@ -52,7 +52,8 @@ __attribute__((used)) int makimakin_photo_size(int which)
     if (!upright || which < 0 || which > 3)
         return 0;
     const makimakin::PixelSize decoded = makimakin::DecodedSize(*upright);
-    const std::array<int, 4> sides{ upright->width, upright->height, decoded.width, decoded.height };
+    const std::array<int, 4> sides{ upright->width, upright->height, decoded.width,
+                                    decoded.height };
     return sides[static_cast<std::size_t>(which)];
 }
 
