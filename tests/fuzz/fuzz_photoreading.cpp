@@ -69,16 +69,18 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     // As a photo's first bytes, with the start of a JPEG, a PNG or a WebP in front now and
-    // then; in a buffer of exactly its size, so that ASan sees a read past its end.
+    // then (the first byte chooses, and stays in: "V" of a WebP's chunk picks the WebP); in a
+    // buffer of exactly its size, so that ASan sees a read past its end.
     constexpr std::array<std::string_view, 4> starts{
         std::string_view("\xFF\xD8\xFF\xE1", 4),
         std::string_view("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16),
-        std::string_view("RIFF\0\0\0\0WEBPVP8", 15), std::string_view()
+        std::string_view("RIFF\0\0\0\0WEBP", 12), std::string_view()
     };
     const std::string_view start = size > 0 ? starts[data[0] % starts.size()] : std::string_view();
     const std::size_t fileSize = size + start.size();
     const auto file = std::make_unique<std::uint8_t[]>(fileSize);
-    std::memcpy(file.get(), start.data(), start.size());
+    if (!start.empty())
+        std::memcpy(file.get(), start.data(), start.size());
     if (size > 0)
         std::memcpy(file.get() + start.size(), data, size);
     if (const auto orientation = JpegOrientation({ file.get(), fileSize });
