@@ -1,6 +1,7 @@
-// The 写真 box on the page with a large photo, in Chromium or Firefox (MAKIMAKIN_ENGINE): the time from the file given to
-// the box to the box asking for the first tap, and the page's renderer's peak memory, against
-// the browser's own whole decode of the same file in a fresh browser (the reference).
+// The 写真 box on the page with a large photo, in Chromium or Firefox (MAKIMAKIN_ENGINE): the
+// time from the file given to the box to the box asking for the first tap, and the peak
+// memory of the processes that hold the page, against the browser's own whole decode of the
+// same file in a fresh browser (the reference).
 //
 //   node bench/photodecode.mjs box|reference PHOTO.jpg
 //
@@ -64,17 +65,22 @@ try {
     await page.focus('#photo');
     await page.keyboard.press('Enter');
     await waitFor(page, () => document.getElementById('PhotoBox')?.open);
-    const started = Date.now();
-    await page.evaluate(() => {
+    // Timed in the page, as the reference is: from the file given to the instruction changed.
+    milliseconds = await page.evaluate(() => new Promise((resolve) => {
+      const instruction = document.getElementById('PhotoInstruction');
+      const started = performance.now();
+      new MutationObserver((changes, observer) => {
+        if (instruction.textContent === '1番目の印を押して下さい。') {
+          observer.disconnect();
+          resolve(performance.now() - started);
+        }
+      }).observe(instruction, { childList: true, characterData: true, subtree: true });
       const transfer = new DataTransfer();
       transfer.items.add(window.photoFile);
       const input = document.getElementById('PhotoFile');
       input.files = transfer.files;
       input.dispatchEvent(new Event('change'));
-    });
-    await waitFor(page, () => document.getElementById('PhotoInstruction').textContent
-      === '1番目の印を押して下さい。');
-    milliseconds = Date.now() - started;
+    }));
   } else {
     milliseconds = await page.evaluate(async () => {
       const started = performance.now();

@@ -8,12 +8,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+what=${1:-all}
+
 source scripts/setup.sh
-install_missing_packages build analysis web
-install_node_modules
+install_missing_packages build analysis
+# The photo benchmark also opens the page in the browsers.
+if [ "$what" = all ] || [ "$what" = photo ]; then
+    install_missing_packages web
+    install_node_modules
+fi
 build build-bench -DMAKIMAKIN_BENCHMARKS=ON -DBUILD_TESTING=OFF -DMAKIMAKIN_WINDOWS=OFF
 
-what=${1:-all}
 runs=${2:-20}
 
 if [ "$what" = all ] || [ "$what" = evaluation ]; then
@@ -56,7 +61,8 @@ REPORT
         : >"$photos/reference-$engine"
         for _ in 1 2 3 4 5; do
             for mode in box reference; do
-                MAKIMAKIN_ENGINE=$engine MAKIMAKIN_WEB_SITE="$PWD/build-bench/window/web/site"                     node bench/photodecode.mjs "$mode" "$photos/50mp.jpg" >>"$photos/$mode-$engine"
+                MAKIMAKIN_ENGINE=$engine MAKIMAKIN_WEB_SITE="$PWD/build-bench/window/web/site" \
+                    node bench/photodecode.mjs "$mode" "$photos/50mp.jpg" >>"$photos/$mode-$engine"
             done
         done
     done

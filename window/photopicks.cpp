@@ -41,24 +41,48 @@ PixelSize DecodedSize(PixelSize stored)
 
 namespace {
 
-// The TIFF data of a JPEG's Exif segment (APP1), among the segments before the image data.
-std::span<const std::uint8_t> ExifData(std::span<const std::uint8_t> bytes)
+std::uint32_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = (value << 8) | bytes[at + i];
+    return value;
+}
+
+// Hands a JPEG's segments before its image data to `visit` (its marker, its data after the
+// length) until it returns true; fill bytes between segments are skipped.
+template<typename Visit> void JpegSegments(std::span<const std::uint8_t> bytes, Visit visit)
 {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return {};
-    constexpr std::array<std::uint8_t, 6> exif{ 'E', 'x', 'i', 'f', 0, 0 };
+        return;
     for (std::size_t at = 2; at + 4 <= bytes.size() && bytes[at] == 0xFF;) {
-        const int marker = bytes[at + 1];
-        const auto length = static_cast<std::size_t>((bytes[at + 2] << 8) | bytes[at + 3]);
+        const std::uint32_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = BigEndian(bytes, at + 2, 2);
         if (marker == 0xDA || marker == 0xD9 || length < 2 || at + 2 + length > bytes.size())
-            return {};
-        const auto segment = bytes.subspan(at + 4, length - 2);
-        if (marker == 0xE1 && segment.size() >= exif.size() + 8
-            && std::equal(exif.begin(), exif.end(), segment.begin()))
-            return segment.subspan(exif.size());
+            return;
+        if (visit(marker, bytes.subspan(at + 4, length - 2)))
+            return;
         at += 2 + length;
     }
-    return {};
+}
+
+// The TIFF data of a JPEG's Exif segment (APP1).
+std::span<const std::uint8_t> ExifData(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::array<std::uint8_t, 6> exif{ 'E', 'x', 'i', 'f', 0, 0 };
+    std::span<const std::uint8_t> found;
+    JpegSegments(bytes, [&](std::uint32_t marker, std::span<const std::uint8_t> segment) {
+        if (marker != 0xE1 || segment.size() < exif.size() + 8
+            || !std::equal(exif.begin(), exif.end(), segment.begin()))
+            return false;
+        found = segment.subspan(exif.size());
+        return true;
+    });
+    return found;
 }
 
 // The orientation entry (a short) of a TIFF header's first directory, in either byte order.
@@ -93,14 +117,6 @@ std::optional<int> TiffOrientation(std::span<const std::uint8_t> tiff)
     return std::nullopt;
 }
 
-std::uint32_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size)
-{
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value = (value << 8) | bytes[at + i];
-    return value;
-}
-
 std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size)
 {
     std::uint32_t value = 0;
@@ -117,23 +133,40 @@ std::optional<PixelSize> SizeOf(std::uint32_t width, std::uint32_t height)
     return PixelSize{ static_cast<int>(width), static_cast<int>(height) };
 }
 
-// A JPEG's frame header (any SOF but the markers that share its range: DHT, JPG, DAC),
-// among the segments before the image data.
+// A JPEG's frame header (any SOF but the markers that share its range: DHT, JPG, DAC).
 std::optional<PixelSize> JpegSize(std::span<const std::uint8_t> bytes)
 {
-    for (std::size_t at = 2; at + 4 <= bytes.size() && bytes[at] == 0xFF;) {
-        const std::uint32_t marker = bytes[at + 1];
-        if (marker == 0xFF) { // fill
-            ++at;
-            continue;
-        }
-        const std::size_t length = BigEndian(bytes, at + 2, 2);
-        if (marker == 0xDA || marker == 0xD9 || length < 2 || at + 2 + length > bytes.size())
+    std::optional<PixelSize> size;
+    JpegSegments(bytes, [&](std::uint32_t marker, std::span<const std::uint8_t> segment) {
+        if (marker < 0xC0 || marker > 0xCF || marker == 0xC4 || marker == 0xC8 || marker == 0xCC)
+            return false;
+        if (segment.size() >= 5)
+            size = SizeOf(BigEndian(segment, 3, 2), BigEndian(segment, 1, 2));
+        return true;
+    });
+    return size;
+}
+
+// A PNG's size from its header, where no Exif chunk comes before the image data: browsers
+// that turn a PNG by it would give another shape than the header's.
+std::optional<PixelSize> PngSize(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 24)
+        return std::nullopt;
+    const auto size = SizeOf(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
+    for (std::size_t at = 8; at + 8 <= bytes.size();) {
+        const std::size_t length = BigEndian(bytes, at, 4);
+        const auto type = bytes.subspan(at + 4, 4);
+        const auto is = [&](std::string_view name) {
+            return std::equal(name.begin(), name.end(), type.begin(), [](char a, std::uint8_t b) {
+                return static_cast<std::uint8_t>(a) == b;
+            });
+        };
+        if (is("IDAT"))
+            return size;
+        if (is("eXIf") || length > bytes.size())
             return std::nullopt;
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return length >= 7 ? SizeOf(BigEndian(bytes, at + 7, 2), BigEndian(bytes, at + 5, 2))
-                               : std::nullopt;
-        at += 2 + length;
+        at += 12 + length;
     }
     return std::nullopt;
 }
@@ -148,8 +181,8 @@ std::optional<PixelSize> StoredSize(std::span<const std::uint8_t> bytes)
     };
     if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         return JpegSize(bytes);
-    if (starts("\x89PNG\r\n\x1A\n") && starts("IHDR", 12) && bytes.size() >= 24)
-        return SizeOf(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
+    if (starts("\x89PNG\r\n\x1A\n") && starts("IHDR", 12))
+        return PngSize(bytes);
     if (!starts("RIFF") || !starts("WEBP", 8) || bytes.size() < 30)
         return std::nullopt;
     if (starts("VP8 ", 12) && bytes[23] == 0x9D && bytes[24] == 0x01 && bytes[25] == 0x2A)
@@ -158,7 +191,8 @@ std::optional<PixelSize> StoredSize(std::span<const std::uint8_t> bytes)
         const std::uint32_t bits = LittleEndian(bytes, 21, 4);
         return SizeOf((bits & 0x3FFFU) + 1, ((bits >> 14) & 0x3FFFU) + 1);
     }
-    if (starts("VP8X", 12))
+    // An extended WebP with Exif (its flag 0x08) may be turned by it, as a PNG may.
+    if (starts("VP8X", 12) && (bytes[20] & 0x08U) == 0)
         return SizeOf(LittleEndian(bytes, 24, 3) + 1, LittleEndian(bytes, 27, 3) + 1);
     return std::nullopt;
 }

@@ -38,8 +38,9 @@ PixelSize DecodedSize(PixelSize stored);
 std::optional<int> JpegOrientation(std::span<const std::uint8_t> bytes);
 
 // A photo's size as its first bytes give it, upright by its EXIF orientation: JPEG, PNG and
-// WebP; none for other formats, a header cut short or a side of no pixels. For decoders that
-// scale while they decode once they are told the size to decode to.
+// WebP; none for other formats, a header cut short, a side of no pixels, or a PNG or WebP with
+// Exif (whose turn this does not read). For decoders that scale while they decode once they
+// are told the size to decode to.
 std::optional<PixelSize> UprightSize(std::span<const std::uint8_t> head);
 
 class PhotoPicks

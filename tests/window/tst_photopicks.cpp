@@ -59,6 +59,26 @@ QByteArray Frame(int width, int height, char marker = '\xC0')
     return frame;
 }
 
+QByteArray BigEndian32(quint32 value)
+{
+    return QByteArray(1, char(value >> 24)) + char((value >> 16) & 0xFF) + char((value >> 8) & 0xFF)
+            + char(value & 0xFF);
+}
+
+QByteArray Chunk(const char *type, const QByteArray &data)
+{
+    return BigEndian32(quint32(data.size())) + type + data + QByteArray(4, '\0');
+}
+
+// A PNG's start: its header chunk, `before`, and its first image data.
+QByteArray Png(quint32 width, quint32 height, const QByteArray &before = {})
+{
+    return QByteArray("\x89PNG\r\n\x1A\n", 8)
+            + Chunk("IHDR",
+                    BigEndian32(width) + BigEndian32(height) + QByteArray("\x08\x02\0\0\0", 5))
+            + before + Chunk("IDAT", "data");
+}
+
 QByteArray Riff(const char *chunk, const QByteArray &data)
 {
     return QByteArray("RIFF\0\0\0\0WEBP", 12) + chunk + QByteArray("\0\0\0\0", 4) + data
@@ -125,6 +145,8 @@ void TestPhotoPicks::jpegOrientation_data()
     QTest::newRow("out of range") << Jpeg(true, { { 0x0112, 3, 9 } }) << 0;
     QTest::newRow("not a short") << Jpeg(true, { { 0x0112, 4, 6 } }) << 0;
     QTest::newRow("cut short") << Jpeg(true, { { 0x0112, 3, 6 } }).left(30) << 0;
+    QTest::newRow("after a fill byte")
+            << QByteArray("\xFF\xD8\xFF", 3) + Jpeg(true, { { 0x0112, 3, 6 } }).mid(2) << 6;
     QTest::newRow("a PNG") << QByteArray("\x89PNG\r\n\x1a\n", 8) << 0;
     QTest::newRow("nothing") << QByteArray() << 0;
 }
@@ -147,9 +169,22 @@ void TestPhotoPicks::uprightSize_data()
     const QByteArray upright = Jpeg(true, { { 0x010F, 3, 1 } });
     const QByteArray turned = Jpeg(false, { { 0x0112, 3, 6 } });
     QTest::newRow("JPEG") << Before(upright, Frame(8160, 6120)) << 8160 << 6120;
-    QTest::newRow("JPEG turned a quarter") << Before(turned, Frame(8160, 6120)) << 6120 << 8160;
-    QTest::newRow("JPEG turned half")
-            << Before(Jpeg(true, { { 0x0112, 3, 3 } }), Frame(800, 600)) << 800 << 600;
+    // 5 to 8 turn it a quarter (mirrored or not).
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("JPEG, orientation %d", orientation)
+                << Before(Jpeg(orientation % 2 == 0, { { 0x0112, 3, orientation } }),
+                          Frame(800, 600))
+                << (orientation >= 5 ? 600 : 800) << (orientation >= 5 ? 800 : 600);
+    QTest::newRow("JPEG turned, after a fill byte")
+            << QByteArray("\xFF\xD8\xFF", 3) + Before(turned, Frame(8160, 6120)).mid(2) << 6120
+            << 8160;
+    // Markers among the frame markers that are none: a table, an extension, arithmetic coding.
+    QTest::newRow("after JPG and DAC segments")
+            << Before(upright,
+                      QByteArray("\xFF\xC8\x00\x07\x00\x10\x00\x20\x00", 9)
+                              + QByteArray("\xFF\xCC\x00\x07\x00\x30\x00\x40\x00", 9)
+                              + Frame(4000, 3000, '\xC9'))
+            << 4000 << 3000;
     // A Huffman table's marker sits among the frame markers; it is no frame.
     QTest::newRow("progressive, after a table and fill bytes")
             << Before(upright,
@@ -160,11 +195,14 @@ void TestPhotoPicks::uprightSize_data()
             << Before(upright, Frame(800, 600)).left(upright.size()) << 0 << 0;
     QTest::newRow("JPEG of no width") << Before(upright, Frame(0, 600)) << 0 << 0;
     QTest::newRow("JPEG, no frame before the data") << upright << 0 << 0;
-    QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F\xE0\0\0\x17\xE8",
-                                       24)
-                         << 8160 << 6120;
-    QTest::newRow("PNG cut short")
-            << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x1F", 19) << 0 << 0;
+    QTest::newRow("PNG") << Png(8160, 6120) << 8160 << 6120;
+    QTest::newRow("PNG, a colour profile first")
+            << Png(8160, 6120, Chunk("iCCP", QByteArray(300, 'p'))) << 8160 << 6120;
+    // Browsers that turn a PNG by its Exif would give another shape.
+    QTest::newRow("PNG, Exif first") << Png(8160, 6120, Chunk("eXIf", "MM\0*")) << 0 << 0;
+    QTest::newRow("PNG cut before its data") << Png(8160, 6120).left(40) << 0 << 0;
+    QTest::newRow("PNG cut in its header") << Png(8160, 6120).left(19) << 0 << 0;
+    QTest::newRow("PNG wider than a billion") << Png(0x50000000, 10) << 0 << 0;
     QTest::newRow("WebP, lossy") << Riff("VP8 ",
                                          QByteArray("\0\0\0\x9D\x01\x2A\xA0\x0F\xB8\x0B", 10))
                                  << 4000 << 3000;
@@ -173,6 +211,8 @@ void TestPhotoPicks::uprightSize_data()
             << Riff("VP8L", QByteArray("\x2F\x9F\xCF\xED\x02", 5)) << 4000 << 3000;
     QTest::newRow("WebP, extended")
             << Riff("VP8X", QByteArray("\0\0\0\0\x9F\x0F\0\xB7\x0B\0", 10)) << 4000 << 3000;
+    QTest::newRow("WebP, extended, with Exif")
+            << Riff("VP8X", QByteArray("\x08\0\0\0\x9F\x0F\0\xB7\x0B\0", 10)) << 0 << 0;
     QTest::newRow("GIF, not told") << QByteArray("GIF89a\x20\x03\x58\x02", 10) << 0 << 0;
     QTest::newRow("nothing") << QByteArray() << 0 << 0;
 }

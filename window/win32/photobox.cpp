@@ -259,7 +259,7 @@ using Loaded = std::pair<std::optional<Photo>, Problem>;
 Loaded LoadFile(const std::wstring &path)
 {
     // Enough of the file for its kind and its EXIF orientation, which comes first in a JPEG.
-    std::vector<std::uint8_t> head(std::size_t{ 64 } * 1024);
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(PhotoHeadBytes));
     std::size_t read = 0;
     if (FILE *file = _wfopen(path.c_str(), L"rb")) {
         read = std::fread(head.data(), 1, head.size(), file);
@@ -268,11 +268,9 @@ Loaded LoadFile(const std::wstring &path)
     head.resize(read);
     const Kind kind = KindOf(head.data(), read);
     const int orientation = JpegOrientation(head).value_or(1);
+    // WIC has every codec GDI+ has for photos (GDI+ itself uses them), and the system's
+    // added ones besides.
     if (auto photo = DecodeFile(path, orientation))
-        return { std::move(photo), Problem::None };
-    // What WIC has no codec for, GDI+ may still read whole.
-    Gdiplus::Bitmap bitmap(path.c_str());
-    if (auto photo = FromBitmap(bitmap, orientation))
         return { std::move(photo), Problem::None };
     return { std::nullopt, kind == Kind::Image       ? Problem::Undecodable
                      : kind == Kind::Unsupported     ? Problem::Unsupported

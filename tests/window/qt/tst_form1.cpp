@@ -786,11 +786,14 @@ void TestForm1::reverseBoxReturnPressesTheFocusedButton()
     QFETCH(int, outcome);
     ReverseLookupBox box(m_form.get());
     box.setTypedText(QStringLiteral("2.2m"));
-    QTimer::singleShot(0, &box, [&box, focused] {
-        auto *widget = box.findChild<QWidget *>(focused);
+    auto *widget = box.findChild<QWidget *>(focused);
+    QVERIFY(widget);
+    QTimer::singleShot(0, &box, [widget] {
         widget->setFocus();
         QTest::keyClick(widget, Qt::Key_Return);
     });
+    // A Return that presses nothing leaves the box open: closed after a while, as neither.
+    QTimer::singleShot(10000, &box, [&box] { box.done(-1); });
     QCOMPARE(box.exec(), outcome);
 }
 

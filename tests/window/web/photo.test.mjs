@@ -308,7 +308,7 @@ describe('写真', () => {
       } else {
         // Both fingers in one WebDriver BiDi command, at whole pixels, through puppeteer's own
         // browsing context (its touchscreen sends a finger at a time with a contact size, which
-        // Firefox refuses).
+        // Firefox refuses); that part of puppeteer-core is not public, and the lock file pins it.
         const [cx, cy] = [Math.round(x), Math.round(y)];
         const finger = (id, side) => ({ type: 'pointer', id, parameters: { pointerType: 'touch' },
           actions: [{ type: 'pointerMove', x: cx + side * 20, y: cy }, { type: 'pointerDown', button: 0 },

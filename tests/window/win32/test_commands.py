@@ -53,7 +53,11 @@ class TestCommands(WineTestCase):
                        (LABEL1, expected, True))
             self.check(f"{colours} gives", program.result_text(), expected)
             self.assertTrue(program.no_box())
-        self.assertTrue(listener.quiet(), "more announced than results")
+        # One more 計算: its news comes next, so none came between.
+        program.calculate()
+        heard = listener.next()
+        self.check("the last result again, and nothing else",
+                   heard and (heard["id"], heard["text"]), (LABEL1, TABLE[-1][1]))
 
     def test_result_drawn_in_its_font(self):
         """The result in the Gothic face, 12 points bold, dark on light yellow."""

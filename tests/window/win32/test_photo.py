@@ -154,9 +154,8 @@ class TestPhoto(WineTestCase):
         box = self.instruction(program, "OKを押すと、3つのリストに色が入ります。")
         self.assertTrue(self.controls(box)[PHOTO_PICK3]["text"].startswith("3：赤（次点 "))
         self.heard(listener, "the third pick, announced", PHOTO_ANNOUNCER, "3番目の印：赤、次点は")
-        # Space again picks nothing more, and says nothing.
+        # Space again picks nothing more, and says nothing: the next news is the result.
         program.key("space")
-        self.assertTrue(listener.quiet(), "a fourth pick announced")
         program.key("Return")
         wait_until(program.no_box, 15, 0.2, "the box to close")
         expected = (["黄", "紫", "赤"], "4.7ｍＨです。")

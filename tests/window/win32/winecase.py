@@ -271,10 +271,6 @@ class Listener:
         except queue.Empty:
             return None
 
-    def quiet(self, timeout=1):
-        """True when nothing more is announced within the time."""
-        return self.next(timeout) is None
-
     def close(self):
         self.process.kill()
         self.process.wait(timeout=30)
