@@ -301,9 +301,8 @@ var MakimakinPhoto = (() => {
     if (!at)
       return [];
     reading.memory().set(head, at);
-    const [width, height, decodedWidth, decodedHeight] = [0, 1, 2, 3].map(
-      (which) => reading.call('makimakin_photo_size', which));
-    return width ? [[width, height], [decodedWidth, decodedHeight]] : [];
+    const [width, height] = [0, 1].map((which) => reading.call('makimakin_photo_size', which));
+    return width ? [[width, height], DecodedSize(width, height)] : [];
   }
 
   async function Load(file) {
@@ -316,28 +315,26 @@ var MakimakinPhoto = (() => {
     let bitmap;
     let data;
     try {
-        kind = await Kind(file);
-        const [upright, wanted] = await SizesOf(file);
+      kind = await Kind(file);
+      const [upright, wanted] = await SizesOf(file);
+      if (!current())
+        return undefined;
+      // Scaled as it is decoded where the header tells the size, so that a 50-megapixel photo
+      // is never a bitmap of its whole size (over an iPhone's limit for one). Smoothing of
+      // 'low' quality: at the twofold to threefold scale of a phone's photo it averages
+      // neighbours as well as 'high' does for the reading's median, and the browsers then keep
+      // no copies beside the decode (a fifth to a third less memory).
+      const scaled = wanted && (wanted[0] !== upright[0] || wanted[1] !== upright[1]);
+      bitmap = await createImageBitmap(file, { imageOrientation: 'from-image',
+        ...scaled && { resizeWidth: wanted[0], resizeHeight: wanted[1], resizeQuality: 'low' } });
+      // An engine that scales before it turns gives a sideways bitmap, squeezed: decoded whole.
+      if (scaled && wanted[0] !== wanted[1] && bitmap.width === wanted[1]
+        && bitmap.height === wanted[0]) {
+        bitmap.close();
+        bitmap = undefined;
         if (!current())
-            return undefined;
-        // Scaled as it is decoded where the header tells the size, so that a 50-megapixel photo
-        // is never a bitmap of its whole size (over an iPhone's limit for one). Smoothing of
-        // 'low' quality: at the twofold to threefold scale of a phone's photo it averages
-        // neighbours as well as 'high' does for the reading's median, and the browsers then keep
-        // no copies beside the decode (a fifth to a third less memory).
-        const scaled = wanted && (wanted[0] !== upright[0] || wanted[1] !== upright[1]);
-        bitmap = await createImageBitmap(file, {
-            imageOrientation : 'from-image',
-            ...scaled && { resizeWidth: wanted[0], resizeHeight: wanted[1], resizeQuality: 'low' }
-        });
-        // An engine that scales before it turns gives a sideways bitmap, squeezed: decoded whole.
-        if (scaled && wanted[0] !== wanted[1] && bitmap.width === wanted[1]
-            && bitmap.height === wanted[0]) {
-            bitmap.close();
-            bitmap = undefined;
-            if (!current())
-                return undefined;
-            bitmap = await createImageBitmap(file, { imageOrientation : 'from-image' });
+          return undefined;
+        bitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
       }
       const [width, height] = DecodedSize(bitmap.width, bitmap.height);
       if (width !== bitmap.width || height !== bitmap.height) {

@@ -4,7 +4,6 @@
 
 #include "window/photopicks.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,17 +43,14 @@ __attribute__((used)) std::uint8_t *makimakin_photo_head(int length)
     return head.data();
 }
 
-// The size the file's first bytes give, upright (0: width, 1: height), and the size to
-// decode it to (2, 3); 0 where they do not tell.
+// The size the file's first bytes give, upright (0: width, 1: height); 0 where they do not
+// tell.
 __attribute__((used)) int makimakin_photo_size(int which)
 {
     const auto upright = makimakin::UprightSize(head);
-    if (!upright || which < 0 || which > 3)
+    if (!upright || which < 0 || which > 1)
         return 0;
-    const makimakin::PixelSize decoded = makimakin::DecodedSize(*upright);
-    const std::array<int, 4> sides{ upright->width, upright->height, decoded.width,
-                                    decoded.height };
-    return sides[static_cast<std::size_t>(which)];
+    return which == 0 ? upright->width : upright->height;
 }
 
 // A new box: no photo, no picks.

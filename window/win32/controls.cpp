@@ -28,6 +28,8 @@ constexpr LONG Polite = 1;
 // EVENT_OBJECT_LIVEREGIONCHANGED, from Windows 8 on (the program is built for 7, which
 // ignores it).
 constexpr DWORD LiveRegionChanged = 0x8019;
+// Marks a control already made a live region.
+constexpr const wchar_t *LiveProperty = L"makimakinLiveRegion";
 
 // The annotation outlives its window unless it is cleared.
 LRESULT CALLBACK LiveRegionProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
@@ -43,13 +45,14 @@ LRESULT CALLBACK LiveRegionProcedure(HWND window, UINT message, WPARAM w, LPARAM
                                      &property, 1);
             services->Release();
         }
+        RemovePropW(window, LiveProperty);
         RemoveWindowSubclass(window, LiveRegionProcedure, 1);
     }
     return DefSubclassProc(window, message, w, l);
 }
 
-} // namespace
-
+// Makes the control a polite live region. Without the setting the event still reaches NVDA;
+// Narrator needs both.
 void MakeLiveRegion(HWND control)
 {
     IAccPropServices *services = nullptr;
@@ -60,15 +63,21 @@ void MakeLiveRegion(HWND control)
     VariantInit(&polite);
     polite.vt = VT_I4;
     polite.lVal = Polite;
-    // Without the setting the event below still reaches NVDA; Narrator needs both.
-    if (SUCCEEDED(services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                        LiveSettingProperty, polite)))
-        SetWindowSubclass(control, LiveRegionProcedure, 1, 0);
+    services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                          LiveSettingProperty, polite);
     services->Release();
+    SetPropW(control, LiveProperty, control);
+    SetWindowSubclass(control, LiveRegionProcedure, 1, 0);
 }
+
+} // namespace
 
 void Announce(HWND liveRegion, const std::wstring &text)
 {
+    // A live region from its first news on, not from its creation: the accessibility
+    // services load only once there is something to say, never at start-up.
+    if (GetPropW(liveRegion, LiveProperty) == nullptr)
+        MakeLiveRegion(liveRegion);
     SetWindowTextW(liveRegion, text.c_str());
     NotifyWinEvent(LiveRegionChanged, liveRegion, OBJID_CLIENT, CHILDID_SELF);
 }

@@ -48,12 +48,9 @@ void PlaceList(HWND combo, const layout::TwipsRect &rect, int dpi);
 
 std::string WindowText(HWND window);
 
-// Makes `control` a polite live region: screen readers (Narrator, NVDA, JAWS) speak its text
-// when told it changed, without the focus moving. Needs COM on the thread.
-void MakeLiveRegion(HWND control);
-
-// Sets a live region's text and tells screen readers, even when the text is as before (the
-// same result twice is still news).
+// Sets the control's text and tells screen readers, as a polite live region, even when the
+// text is as before (the same result twice is still news): Narrator, NVDA and JAWS speak it
+// without the focus moving. Needs COM on the thread.
 void Announce(HWND liveRegion, const std::wstring &text);
 
 // A modal box of the owner's, from an empty template: its procedure gives it its caption,

@@ -126,8 +126,6 @@ void Form1::CreateControls()
     Picture1 = PictureBox::Create(window_, IdPicture1, &drawing_);
     // The result is one line, centred down its field as the other front ends show it.
     Label1 = Child(window_, WC_STATICW, L"", label | SS_CENTERIMAGE, WS_EX_CLIENTEDGE, IdLabel1);
-    // Each result is spoken as it comes, wherever the focus is.
-    MakeLiveRegion(Label1);
 
     // Inside the picture box, in Tab order. Windows names a list by the label just before
     // it; these labels are never shown.

@@ -806,8 +806,7 @@ void CreateBoxControls(HWND box, BoxState &state, const layout::PhotoBoxLayout &
     for (HWND button : buttons)
         SetWindowSubclass(button, ButtonKeys, 1, reinterpret_cast<DWORD_PTR>(&state));
     // What each pick is, spoken: shown, but of no size, so that screen readers take its news.
-    MakeLiveRegion(
-            Child(box, WC_STATICW, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, IdPhotoAnnouncer));
+    Child(box, WC_STATICW, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, IdPhotoAnnouncer);
 }
 
 INT_PTR CALLBACK BoxProcedure(HWND box, UINT message, WPARAM w, LPARAM l)
