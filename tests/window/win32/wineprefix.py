@@ -33,6 +33,7 @@ WINE_FONTS = "/usr/share/wine/fonts"
 GOTHIC = "IPAPGothic"
 REPLACED_FACES = ("ＭＳ Ｐゴシック", "MS PGothic", "MS UI Gothic")
 BOOT_TIMEOUT = 180
+BOOT_ATTEMPTS = 3
 
 
 def environment(folder):
@@ -67,9 +68,17 @@ def _registry_file():
     return "\r\n".join(lines).encode("utf-16")
 
 
+class BootError(RuntimeError):
+    pass
+
+
 def _run(argv, env, timeout=BOOT_TIMEOUT):
-    subprocess.run(argv, env=env, check=True, timeout=timeout,
-                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # What Wine says is kept: a failed boot is otherwise only an exit status.
+    done = subprocess.run(argv, env=env, timeout=timeout, stdin=subprocess.DEVNULL,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if done.returncode != 0:
+        said = done.stdout.decode("utf-8", "replace").strip()
+        raise BootError(f"{' '.join(argv)} exited with {done.returncode}:\n{said}")
 
 
 def _boot(folder, env):
@@ -100,8 +109,24 @@ def boot(folder, fresh=False):
     with open(folder + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         if fresh or not os.path.exists(os.path.join(folder, READY)):
-            _boot(folder, env)
+            _boot_retrying(folder, env)
     return env
+
+
+def _boot_retrying(folder, env):
+    # Wine's first start on a new machine has been seen to end at once with status 1, where
+    # the same set-up booted on other runs; a failed boot is made again from nothing, and
+    # what Wine said each time is printed.
+    for attempt in range(1, BOOT_ATTEMPTS + 1):
+        try:
+            _boot(folder, env)
+            return
+        except (BootError, subprocess.TimeoutExpired) as error:
+            print(f"Wine prefix boot {attempt} of {BOOT_ATTEMPTS} failed: {error}",
+                  file=sys.stderr, flush=True)
+            stop(env)
+            if attempt == BOOT_ATTEMPTS:
+                raise
 
 
 def stop(env):
