@@ -23,6 +23,8 @@ var MakimakinPhoto = (() => {
   const TapRadius = Number('@TAP_RADIUS@');
   const MostPixels = Number('@MOST_PHOTO_PIXELS@');
   const MostHeadBytes = Number('@PHOTO_HEAD_BYTES@');
+  // Pixels read back from the canvas at a time: 4 MiB.
+  const BandPixels = 1 << 20;
   // A step of the + and − keys and of the wheel; the closest view; a pick's ring.
   const ZoomStep = 1.25;
   const MostScale = 32;
@@ -313,7 +315,7 @@ var MakimakinPhoto = (() => {
     // A file that cannot even be read counts as an image that cannot be decoded.
     let kind = 'image';
     let bitmap;
-    let data;
+    let canvas;
     try {
       kind = await Kind(file);
       const [upright, wanted] = await SizesOf(file);
@@ -344,12 +346,11 @@ var MakimakinPhoto = (() => {
         bitmap = smaller;
       }
       // On white, as the desktop programs take a transparent photo.
-      const canvas = make('canvas', { width: bitmap.width, height: bitmap.height });
+      canvas = make('canvas', { width: bitmap.width, height: bitmap.height });
       const context = canvas.getContext('2d', { willReadFrequently: true });
       context.fillStyle = '#fff';
       context.fillRect(0, 0, bitmap.width, bitmap.height);
       context.drawImage(bitmap, 0, 0);
-      ({ data } = context.getImageData(0, 0, bitmap.width, bitmap.height));
     } catch {
       bitmap?.close();
       if (!current())
@@ -359,14 +360,31 @@ var MakimakinPhoto = (() => {
     }
     if (!current()) {
       bitmap.close();
+      canvas.width = 0;
       return undefined;
     }
     const at = reading.call('makimakin_photo_pixels', bitmap.width, bitmap.height);
     if (!at) {
       bitmap.close();
+      canvas.width = 0;
       return Problem(texts.undecodable);
     }
-    reading.memory().set(data, at);
+    // Read in bands straight into the reading's memory, so that no copy of the whole photo
+    // stands beside it; the canvas's own pixels are let go at once.
+    try {
+      const context = canvas.getContext('2d', { willReadFrequently: true });
+      const band = Math.max(1, Math.floor(BandPixels / bitmap.width));
+      for (let y = 0; y < bitmap.height; y += band) {
+        const rows = Math.min(band, bitmap.height - y);
+        reading.memory().set(context.getImageData(0, y, bitmap.width, rows).data,
+          at + y * bitmap.width * 4);
+      }
+    } catch {
+      bitmap.close();
+      return Problem(texts.undecodable);
+    } finally {
+      canvas.width = 0;
+    }
     reading.call('makimakin_photo_set');
     view.bitmap?.close();
     view.bitmap = bitmap;

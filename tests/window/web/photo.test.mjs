@@ -366,6 +366,29 @@ describe('写真', () => {
     }
   });
 
+  test('a photo whose pixels cannot be read back (the browser out of memory) changes nothing: '
+    + 'the photo shown is still the one read', async () => {
+    const page = await open();
+    await openPhoto(page);
+    await giveFixture(page);
+    const first = await state(page);
+    await page.evaluate(() => {
+      CanvasRenderingContext2D.prototype.getImageData = () => {
+        throw new RangeError('out of memory');
+      };
+    });
+    await give(page, photo, 'again.png', 'image/png');
+    await waitFor(page, () => document.getElementById('PhotoMessageBox')?.open);
+    assert.equal(await page.$eval('#PhotoMessageText', (text) => text.textContent),
+      '写真を読み込めませんでした。ファイルが壊れている可能性があります。');
+    await page.keyboard.press('Enter');
+    await waitFor(page, () => !document.getElementById('PhotoMessageBox').open);
+    assert.deepEqual(await state(page), first);
+    const { x, y } = await pointOf(page, marks[0]);
+    await page.mouse.click(x, y);
+    assert.match((await state(page)).picks[0], /^1：黄/);
+  });
+
   test('what cannot be read gets a box titled 写真, and nothing changes', async () => {
     const page = await open();
     await openPhoto(page);
