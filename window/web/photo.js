@@ -380,7 +380,14 @@ var MakimakinPhoto = (() => {
           at + y * bitmap.width * 4);
       }
     } catch {
+      // The buffer just given out may have taken the place of the photo shown, which then
+      // goes too: its taps would read another photo's pixels.
       bitmap.close();
+      reading.call('makimakin_photo_clear');
+      view.bitmap?.close();
+      view.bitmap = null;
+      view.rings = [];
+      Show();
       return Problem(texts.undecodable);
     } finally {
       canvas.width = 0;

@@ -6,19 +6,15 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
 makimakin::PhotoPicks picks;
-// The photo being read, and the next one while the page writes it: the reading keeps the one
-// shown until the next is whole.
 std::vector<std::uint8_t> pixels;
-std::vector<std::uint8_t> nextPixels;
 std::vector<std::uint8_t> head;
-int nextWidth = 0;
-int nextHeight = 0;
+int photoWidth = 0;
+int photoHeight = 0;
 
 } // namespace
 
@@ -31,10 +27,10 @@ __attribute__((used)) std::uint8_t *makimakin_photo_pixels(int width, int height
     if (width <= 0 || height <= 0
         || static_cast<double>(width) * height > makimakin::MostPhotoPixels * 1.01)
         return nullptr;
-    nextWidth = width;
-    nextHeight = height;
-    nextPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    return nextPixels.data();
+    photoWidth = width;
+    photoHeight = height;
+    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    return pixels.data();
 }
 
 // The buffer for a file's first bytes (at most PhotoHeadBytes), which makimakin_photo_size
@@ -62,15 +58,12 @@ __attribute__((used)) void makimakin_photo_clear()
 {
     picks = {};
     pixels = {};
-    nextPixels = {};
 }
 
 // The buffer holds the photo: its light is estimated, and every pick goes.
 __attribute__((used)) void makimakin_photo_set()
 {
-    pixels = std::move(nextPixels);
-    nextPixels = {};
-    picks.SetPhoto({ nextWidth, nextHeight, pixels });
+    picks.SetPhoto({ photoWidth, photoHeight, pixels });
 }
 
 // Reads the tap (photo pixels) as the next mark; 1 where it was read.

@@ -366,12 +366,11 @@ describe('写真', () => {
     }
   });
 
-  test('a photo whose pixels cannot be read back (the browser out of memory) changes nothing: '
-    + 'the photo shown is still the one read', async () => {
+  test('a photo whose pixels cannot be read back (the browser out of memory) leaves no photo '
+    + 'shown whose taps would read another\'s pixels', async () => {
     const page = await open();
     await openPhoto(page);
     await giveFixture(page);
-    const first = await state(page);
     await page.evaluate(() => {
       CanvasRenderingContext2D.prototype.getImageData = () => {
         throw new RangeError('out of memory');
@@ -383,10 +382,11 @@ describe('写真', () => {
       '写真を読み込めませんでした。ファイルが壊れている可能性があります。');
     await page.keyboard.press('Enter');
     await waitFor(page, () => !document.getElementById('PhotoMessageBox').open);
-    assert.deepEqual(await state(page), first);
     const { x, y } = await pointOf(page, marks[0]);
     await page.mouse.click(x, y);
-    assert.match((await state(page)).picks[0], /^1：黄/);
+    const now = await state(page);
+    assert.deepEqual([now.instruction, now.picks, now.open],
+      ['「写真を選ぶ…」で部品の写真を開くか、貼り付けて下さい。', ['', '', ''], true]);
   });
 
   test('what cannot be read gets a box titled 写真, and nothing changes', async () => {
