@@ -50,7 +50,6 @@ constexpr std::array QtOptions{
     QtOption{ "testability", "", "", false },
     QtOption{ "nograb", "", "", false },
     QtOption{ "dograb", "", "", false },
-    QtOption{ "sync", "", "", false },
 };
 
 QString Latin1(std::string_view text)
@@ -140,8 +139,11 @@ CommandLine ParseCommandLine(int argc, const char *const *argv)
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
-            return refuse(QStringLiteral("unknown option '%1'")
-                                  .arg(AsWritten(arguments.mid(1), unknown.constFirst())));
+            CommandLine refused
+                    = refuse(QStringLiteral("unknown option '%1'")
+                                     .arg(AsWritten(arguments.mid(1), unknown.constFirst())));
+            refused.unlisted = true;
+            return refused;
         }
         // Qt's sentence, as one clause of the line.
         QString error = parser.errorText();
@@ -160,6 +162,15 @@ CommandLine ParseCommandLine(int argc, const char *const *argv)
                               .arg(parser.positionalArguments().constFirst()));
     }
     return {};
+}
+
+std::vector<ListedQtOption> ListedQtOptions()
+{
+    std::vector<ListedQtOption> listed(QtOptions.size());
+    std::transform(QtOptions.begin(), QtOptions.end(), listed.begin(), [](const QtOption &option) {
+        return ListedQtOption{ std::string(option.name), !option.value.empty(), option.joinable };
+    });
+    return listed;
 }
 
 std::string HelpText()

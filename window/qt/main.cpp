@@ -8,18 +8,20 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 // Qt ends a program that finds no display with abort() and a core dump; a desktop
 // program should say what is wrong in one line and fail.
-// A platform the user names (offscreen, vnc, ...) may need no display at all: Qt is left to
-// judge it.
+// A platform the user names (offscreen, vnc, ...) may need no display at all, and an X
+// display may be named by -display: Qt is left to judge them.
 bool DisplayMissing(int argc, const char *const *argv)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-            && !makimakin::PlatformArgumentGiven(argc, argv)
+            && !makimakin::QtOptionGiven(argc, argv, "platform")
+            && !makimakin::QtOptionGiven(argc, argv, "display")
             && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
@@ -57,13 +59,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context,
     std::_Exit(EXIT_FAILURE);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// What the program answers to the command line instead of opening its window; none where it
+// opens it.
+std::optional<int> Answer(const makimakin::CommandLine &commandLine)
 {
-    // Answered before anything graphical starts, so that they work with no display, no
-    // fonts and no session bus.
-    const makimakin::CommandLine commandLine = makimakin::ParseCommandLine(argc, argv);
     switch (commandLine.action) {
     case makimakin::CommandLine::Action::ShowHelp:
         std::fputs(makimakin::HelpText().c_str(), stdout);
@@ -77,8 +76,24 @@ int main(int argc, char *argv[])
     case makimakin::CommandLine::Action::OpenWindow:
         break;
     }
+    return std::nullopt;
+}
 
-    if (DisplayMissing(argc, argv)) {
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Answered before anything graphical starts, so that they work with no display, no
+    // fonts and no session bus. An option missing from the program's list of Qt's is left for
+    // Qt where Qt can start: a later Qt may take it, and what Qt leaves is read again below.
+    const makimakin::CommandLine commandLine = makimakin::ParseCommandLine(argc, argv);
+    const bool displayMissing = DisplayMissing(argc, argv);
+    if (!commandLine.unlisted || displayMissing) {
+        if (const auto answer = Answer(commandLine))
+            return *answer;
+    }
+
+    if (displayMissing) {
         std::fputs("makimakin: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
                    "not set)\n",
                    stderr);
@@ -92,6 +107,10 @@ int main(int argc, char *argv[])
     QtHandler = qInstallMessageHandler(StartupMessageHandler);
     QApplication app(argc, argv);
     qInstallMessageHandler(QtHandler);
+    // Qt has taken its own options out of the arguments, and what it left is read again: an
+    // option it did not take is refused now (X11's own stay unread on another platform).
+    if (const auto answer = Answer(makimakin::ParseCommandLine(argc, argv)))
+        return *answer;
 
     if (!makimakin::JapaneseFaceInstalled())
         std::fputs(makimakin::NoJapaneseFaceMessage, stderr);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include <dlfcn.h>
@@ -17,10 +16,13 @@ bool CompositorDecorates(const std::vector<std::string_view> &globals)
     return std::find(globals.begin(), globals.end(), "zxdg_decoration_manager_v1") != globals.end();
 }
 
-bool PlatformArgumentGiven(int argc, const char *const *argv)
+bool QtOptionGiven(int argc, const char *const *argv, std::string_view name)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (argument.starts_with("--"))
+            argument.remove_prefix(1);
+        if (argument.starts_with('-') && argument.substr(1) == name)
             return true;
     }
     return false;
@@ -107,7 +109,7 @@ struct WaylandClient
 
 void PreferDesktopTitleBar(int argc, const char *const *argv)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || PlatformArgumentGiven(argc, argv))
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || QtOptionGiven(argc, argv, "platform"))
         return;
     if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;

@@ -10,8 +10,9 @@ namespace makimakin {
 // xdg-decoration, and without them it draws a title bar of its own.
 bool CompositorDecorates(const std::vector<std::string_view> &globals);
 
-// Whether the command line names a Qt platform itself (-platform NAME, --platform NAME).
-bool PlatformArgumentGiven(int argc, const char *const *argv);
+// Whether the command line gives the Qt option of this name with a value (-platform NAME,
+// --display :1).
+bool QtOptionGiven(int argc, const char *const *argv, std::string_view name);
 
 // To be called before the application object exists. On a Wayland session whose compositor
 // draws no title bars (GNOME's mutter) Qt would draw its own plain bar, which has no room for

@@ -127,9 +127,14 @@ void TestDesktops::platformArgument()
     const char *const named[] = { "makimakin", "-platform", "wayland" };
     const char *const doubleDash[] = { "makimakin", "--platform", "xcb" };
     const char *const plain[] = { "makimakin", "wayland" };
-    QVERIFY(makimakin::PlatformArgumentGiven(3, named));
-    QVERIFY(makimakin::PlatformArgumentGiven(3, doubleDash));
-    QVERIFY(!makimakin::PlatformArgumentGiven(2, plain));
+    const char *const noValue[] = { "makimakin", "-platform" };
+    const char *const display[] = { "makimakin", "-display", ":1" };
+    QVERIFY(makimakin::QtOptionGiven(3, named, "platform"));
+    QVERIFY(makimakin::QtOptionGiven(3, doubleDash, "platform"));
+    QVERIFY(!makimakin::QtOptionGiven(2, plain, "platform"));
+    QVERIFY(!makimakin::QtOptionGiven(2, noValue, "platform"));
+    QVERIFY(makimakin::QtOptionGiven(3, display, "display"));
+    QVERIFY(!makimakin::QtOptionGiven(3, display, "platform"));
 }
 
 QTEST_MAIN(TestDesktops)

@@ -1,3 +1,5 @@
+#include "window/qt/commandline.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,15 +10,25 @@
 // Starting the program from a shell, with and without a display: --help and --version answer
 // before anything graphical starts, a wrong argument is refused in one line, a platform the
 // user names is used as given, and where no window can be opened one plain line says why, or
-// Qt's own words do, never a cause that is not the cause.
+// Qt's own words do, never a cause that is not the cause. The options the program lets through
+// to Qt are those the Qt it is built with takes.
 class TestStartup : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void startup_data();
     void startup();
     void manualNamesEveryOption();
+    void qtTakesEveryListedOption_data();
+    void qtTakesEveryListedOption();
+
+private:
+    // An X server of the test's own, for the options only Qt's X11 platform takes.
+    QProcess xServer;
+    QString xDisplay;
 };
 
 namespace {
@@ -53,7 +65,45 @@ bool ServesVnc(quint16 port, QProcess &program)
     return false;
 }
 
+// What Qt leaves of these arguments on the platform.
+QStringList LeftByQt(const QStringList &arguments, const QString &platform, const QString &display)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess probe;
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(MAKIMAKIN_QT_OPTIONS_PROBE), arguments);
+    if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
+        return { QStringLiteral("(the probe failed: %1)")
+                         .arg(QString::fromLocal8Bit(probe.readAllStandardError())) };
+    return QString::fromLocal8Bit(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 } // namespace
+
+void TestStartup::initTestCase()
+{
+    // Xvfb writes the number of a display it found free, then serves it.
+    xServer.start(QStringLiteral("Xvfb"),
+                  { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    QStringLiteral("640x480x24") });
+    QVERIFY2(xServer.waitForStarted(), "Xvfb is not installed");
+    QDeadlineTimer deadline(10000);
+    while (!xServer.canReadLine() && !deadline.hasExpired())
+        xServer.waitForReadyRead(100);
+    const QByteArray number = xServer.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), "Xvfb did not start");
+    xDisplay = u':' + QString::fromLatin1(number);
+}
+
+void TestStartup::cleanupTestCase()
+{
+    xServer.terminate();
+    xServer.waitForFinished(10000);
+}
 
 void TestStartup::startup_data()
 {
@@ -75,6 +125,9 @@ void TestStartup::startup_data()
     QTest::newRow("a wrong option")
             << QStringList() << QStringList{ "--frobnicate" } << 2 << ""
             << "makimakin: unknown option '--frobnicate'; see 'makimakin --help'\n";
+    QTest::newRow("an option not in the list, where Qt can start: refused as Qt leaves it")
+            << QStringList() << QStringList{ "-platform", "offscreen", "--frobnicate" } << 2 << ""
+            << "makimakin: unknown option '--frobnicate'; see 'makimakin --help'";
     QTest::newRow("an argument the program does not take")
             << QStringList() << QStringList{ "inductor.txt" } << 2 << ""
             << "makimakin: unexpected argument 'inductor.txt'; see 'makimakin --help'\n";
@@ -104,6 +157,8 @@ void TestStartup::startup_data()
                "not set)\n";
     QTest::newRow("X display unreachable")
             << QStringList{ "DISPLAY=:4711" } << QStringList() << 1 << "" << Unreachable;
+    QTest::newRow("X display named by -display, none in the environment: Qt tries it")
+            << QStringList() << QStringList{ "-display", ":4711" } << 1 << "" << Unreachable;
     QTest::newRow("Wayland display unreachable")
             << QStringList{ "WAYLAND_DISPLAY=makimakin-nowhere", "QT_QPA_PLATFORM=wayland" }
             << QStringList() << 1 << "" << Unreachable;
@@ -200,6 +255,46 @@ void TestStartup::manualNamesEveryOption()
         const QRegularExpression written(QRegularExpression::escape(roff)
                                          + QStringLiteral("(?![a-z])"));
         QVERIFY2(page.contains(written), qPrintable(name));
+    }
+}
+
+void TestStartup::qtTakesEveryListedOption_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("takesValue");
+    QTest::addColumn<bool>("joinable");
+    for (const makimakin::ListedQtOption &option : makimakin::ListedQtOptions()) {
+        QTest::newRow(option.name.c_str())
+                << QString::fromStdString(option.name) << option.takesValue << option.joinable;
+    }
+}
+
+// Each listed option is taken by Qt, on the offscreen platform or on X11's, with one dash or
+// two and with its value; joined to its value ("-style=fusion") exactly where the list says so,
+// since the program refuses the others written that way.
+void TestStartup::qtTakesEveryListedOption()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, takesValue);
+    QFETCH(bool, joinable);
+    const QString value = name == QLatin1String("platform") ? QStringLiteral("offscreen")
+            : name == QLatin1String("display")              ? xDisplay
+                                                            : QStringLiteral("x");
+    const auto written = [&](const QString &dashes) {
+        return takesValue ? QStringList{ dashes + name, value } : QStringList{ dashes + name };
+    };
+    QString platform;
+    for (const QString &candidate : { QStringLiteral("offscreen"), QStringLiteral("xcb") }) {
+        if (LeftByQt(written(QStringLiteral("-")), candidate, xDisplay).isEmpty()) {
+            platform = candidate;
+            break;
+        }
+    }
+    QVERIFY2(!platform.isEmpty(), "Qt takes no such option");
+    QCOMPARE(LeftByQt(written(QStringLiteral("--")), platform, xDisplay), QStringList());
+    if (takesValue) {
+        const QStringList joined{ u'-' + name + u'=' + value };
+        QCOMPARE(LeftByQt(joined, platform, xDisplay), joinable ? QStringList() : joined);
     }
 }
 
