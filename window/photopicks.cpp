@@ -41,6 +41,15 @@ PixelSize DecodedSize(PixelSize stored)
 
 namespace {
 
+// Whether the bytes hold these letters at the place.
+bool Spells(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view letters)
+{
+    return bytes.size() >= at + letters.size()
+            && std::equal(letters.begin(), letters.end(),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
 std::uint32_t BigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size)
 {
     std::uint32_t value = 0;
@@ -156,15 +165,9 @@ std::optional<PixelSize> PngSize(std::span<const std::uint8_t> bytes)
     const auto size = SizeOf(BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4));
     for (std::size_t at = 8; at + 8 <= bytes.size();) {
         const std::size_t length = BigEndian(bytes, at, 4);
-        const auto type = bytes.subspan(at + 4, 4);
-        const auto is = [&](std::string_view name) {
-            return std::equal(name.begin(), name.end(), type.begin(), [](char a, std::uint8_t b) {
-                return static_cast<std::uint8_t>(a) == b;
-            });
-        };
-        if (is("IDAT"))
+        if (Spells(bytes, at + 4, "IDAT"))
             return size;
-        if (is("eXIf") || length > bytes.size())
+        if (Spells(bytes, at + 4, "eXIf") || length > bytes.size())
             return std::nullopt;
         at += 12 + length;
     }
@@ -173,12 +176,8 @@ std::optional<PixelSize> PngSize(std::span<const std::uint8_t> bytes)
 
 std::optional<PixelSize> StoredSize(std::span<const std::uint8_t> bytes)
 {
-    const auto starts = [&](std::string_view magic, std::size_t at = 0) {
-        return bytes.size() >= at + magic.size()
-                && std::equal(
-                        magic.begin(), magic.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-    };
+    const auto starts
+            = [&](std::string_view magic, std::size_t at = 0) { return Spells(bytes, at, magic); };
     if (bytes.size() >= 4 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         return JpegSize(bytes);
     if (starts("\x89PNG\r\n\x1A\n") && starts("IHDR", 12))

@@ -222,6 +222,14 @@ var MakimakinPhoto = (() => {
     ?? [view.x + view.cross[0] * view.scale, view.y + view.cross[1] * view.scale]), factor);
 
   let reading = null;
+  // No photo and no picks, as a box newly opened has.
+  function Forget() {
+    reading.call('makimakin_photo_clear');
+    view.bitmap?.close();
+    view.bitmap = null;
+    view.rings = [];
+  }
+
   function Show() {
     instruction.textContent = reading ? reading.text(0) : '';
     lines.forEach((line, index) => { line.textContent = reading ? reading.text(index + 1) : ''; });
@@ -316,6 +324,7 @@ var MakimakinPhoto = (() => {
     let kind = 'image';
     let bitmap;
     let canvas;
+    let context;
     try {
       kind = await Kind(file);
       const [upright, wanted] = await SizesOf(file);
@@ -347,7 +356,7 @@ var MakimakinPhoto = (() => {
       }
       // On white, as the desktop programs take a transparent photo.
       canvas = make('canvas', { width: bitmap.width, height: bitmap.height });
-      const context = canvas.getContext('2d', { willReadFrequently: true });
+      context = canvas.getContext('2d', { willReadFrequently: true });
       context.fillStyle = '#fff';
       context.fillRect(0, 0, bitmap.width, bitmap.height);
       context.drawImage(bitmap, 0, 0);
@@ -372,7 +381,6 @@ var MakimakinPhoto = (() => {
     // Read in bands straight into the reading's memory, so that no copy of the whole photo
     // stands beside it; the canvas's own pixels are let go at once.
     try {
-      const context = canvas.getContext('2d', { willReadFrequently: true });
       const band = Math.max(1, Math.floor(BandPixels / bitmap.width));
       for (let y = 0; y < bitmap.height; y += band) {
         const rows = Math.min(band, bitmap.height - y);
@@ -383,10 +391,7 @@ var MakimakinPhoto = (() => {
       // The buffer just given out may have taken the place of the photo shown, which then
       // goes too: its taps would read another photo's pixels.
       bitmap.close();
-      reading.call('makimakin_photo_clear');
-      view.bitmap?.close();
-      view.bitmap = null;
-      view.rings = [];
+      Forget();
       Show();
       return Problem(texts.undecodable);
     } finally {
@@ -561,9 +566,7 @@ var MakimakinPhoto = (() => {
       cancel.addEventListener('click', onCancel);
       Form1.classList.add('under-box');
       openings += 1;
-      view.bitmap?.close();
-      view.bitmap = null;
-      view.rings = [];
+      Forget();
       view.fitted = true;
       box.show();
       Show();
@@ -576,7 +579,6 @@ var MakimakinPhoto = (() => {
     started ??= StartReading(loadScript);
     await styled;
     reading = await started;
-    reading.call('makimakin_photo_clear');
     return Open();
   };
 })();

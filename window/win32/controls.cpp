@@ -1,5 +1,6 @@
 #include "window/win32/controls.h"
 
+#include "window/win32/com.h"
 #include "window/win32/dpi.h"
 
 #include <oleacc.h>
@@ -31,19 +32,20 @@ constexpr DWORD LiveRegionChanged = 0x8019;
 // Marks a control already made a live region.
 constexpr const wchar_t *LiveProperty = L"makimakinLiveRegion";
 
+Com<IAccPropServices> AccPropServices()
+{
+    return Created<IAccPropServices>(CLSID_AccPropServices, IID_IAccPropServices);
+}
+
 // The annotation outlives its window unless it is cleared.
 LRESULT CALLBACK LiveRegionProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR /*id*/,
                                      DWORD_PTR /*data*/)
 {
     if (message == WM_NCDESTROY) {
-        IAccPropServices *services = nullptr;
-        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IAccPropServices,
-                                       reinterpret_cast<void **>(&services)))) {
+        if (const auto services = AccPropServices()) {
             MSAAPROPID property = LiveSettingProperty;
             services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                      &property, 1);
-            services->Release();
         }
         RemovePropW(window, LiveProperty);
         RemoveWindowSubclass(window, LiveRegionProcedure, 1);
@@ -55,9 +57,8 @@ LRESULT CALLBACK LiveRegionProcedure(HWND window, UINT message, WPARAM w, LPARAM
 // Narrator needs both.
 void MakeLiveRegion(HWND control)
 {
-    IAccPropServices *services = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IAccPropServices, reinterpret_cast<void **>(&services))))
+    const auto services = AccPropServices();
+    if (!services)
         return;
     VARIANT polite;
     VariantInit(&polite);
@@ -65,7 +66,6 @@ void MakeLiveRegion(HWND control)
     polite.lVal = Polite;
     services->SetHwndProp(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                           LiveSettingProperty, polite);
-    services->Release();
     SetPropW(control, LiveProperty, control);
     SetWindowSubclass(control, LiveRegionProcedure, 1, 0);
 }

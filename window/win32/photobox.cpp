@@ -3,6 +3,7 @@
 #include "window/layout.h"
 #include "window/photopicks.h"
 #include "window/texts.h"
+#include "window/win32/com.h"
 #include "window/win32/controlids.h"
 #include "window/win32/controls.h"
 #include "window/win32/dpi.h"
@@ -155,27 +156,6 @@ std::optional<Photo> FromBitmap(Gdiplus::Bitmap &bitmap, int orientation = 1)
     return photo;
 }
 
-// A COM pointer released when it goes.
-struct Releaser
-{
-    void operator()(IUnknown *object) const { object->Release(); }
-};
-template<typename T> using Com = std::unique_ptr<T, Releaser>;
-
-template<typename T> Com<T> Owned(T *object)
-{
-    return Com<T>(object);
-}
-
-Com<IWICImagingFactory> ImagingFactory()
-{
-    IWICImagingFactory *factory = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void **>(&factory))))
-        return nullptr;
-    return Owned(factory);
-}
-
 // The decoder's first frame at the reading's size, scaled as it is decoded: GDI+ decodes a
 // photo whole (200 MB for 50 megapixels), where WIC's JPEG decoder scales in its transform
 // and its scaler pulls the rows in bands. Then upright and on white as any bitmap.
@@ -234,7 +214,8 @@ constexpr DWORD ReadAccess = 0x80000000U;
 
 std::optional<Photo> DecodeFile(const std::wstring &path, int orientation)
 {
-    const auto factory = ImagingFactory();
+    const auto factory
+            = Created<IWICImagingFactory>(CLSID_WICImagingFactory, IID_IWICImagingFactory);
     IWICBitmapDecoder *decoder = nullptr;
     if (!factory
         || FAILED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, ReadAccess,
@@ -245,7 +226,8 @@ std::optional<Photo> DecodeFile(const std::wstring &path, int orientation)
 
 std::optional<Photo> DecodeStream(IStream &stream)
 {
-    const auto factory = ImagingFactory();
+    const auto factory
+            = Created<IWICImagingFactory>(CLSID_WICImagingFactory, IID_IWICImagingFactory);
     IWICBitmapDecoder *decoder = nullptr;
     if (!factory
         || FAILED(factory->CreateDecoderFromStream(&stream, nullptr, WICDecodeMetadataCacheOnDemand,
