@@ -79,23 +79,34 @@ class WineDesktop:
             self.desktop.close()
 
     def probe(self, *args, env=None):
-        """The probe's answer as a dict, or None when it did not find what it looks for."""
-        started = time.monotonic()
-        try:
-            result = subprocess.run(["wine", PROBE, *args], env=env or self.env,
-                                    capture_output=True, timeout=15)
-        except subprocess.TimeoutExpired:
-            log(f"probe {args}: no answer in 15 s")
-            return None
-        if time.monotonic() - started > 2:
-            log(f"probe {args}: answered after {time.monotonic() - started:.1f} s")
-        if result.returncode == 3:
-            return None
-        if result.returncode != 0:
-            raise RuntimeError(f"probe {args} failed ({result.returncode}): {result.stderr!r}")
-        # Commands that only act (close) answer with nothing.
-        output = result.stdout.decode()
-        return json.loads(output) if output.strip() else {}
+        """The probe's answer as a dict, or None when it did not find what it looks for.
+
+        The probe only reads, so a run that ends with a code of its own (neither found, not
+        found nor usage) is tried again: once in a CI run Wine ended it with 1 and no word.
+        Wine's error messages are kept for such a run, to say why."""
+        env = dict(env or self.env, WINEDEBUG="err+all,fixme-all")
+        failures = []
+        while len(failures) < 3:
+            started = time.monotonic()
+            try:
+                result = subprocess.run(["wine", PROBE, *args], env=env, capture_output=True,
+                                        timeout=15)
+            except subprocess.TimeoutExpired:
+                log(f"probe {args}: no answer in 15 s")
+                return None
+            if time.monotonic() - started > 2:
+                log(f"probe {args}: answered after {time.monotonic() - started:.1f} s")
+            if result.returncode == 3:
+                return None
+            if result.returncode == 0:
+                # Commands that only act (close) answer with nothing.
+                output = result.stdout.decode()
+                return json.loads(output) if output.strip() else {}
+            failures.append(f"({result.returncode}): {result.stderr!r}")
+            log(f"probe {args} failed {failures[-1]}")
+            if result.returncode == 2:
+                break
+        raise RuntimeError(f"probe {args} failed: {'; '.join(failures)}")
 
     def xdotool(self, *args):
         return self.desktop.run(["xdotool", *args])
