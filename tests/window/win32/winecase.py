@@ -84,7 +84,7 @@ class WineDesktop:
         The probe only reads, so a run that ends with a code of its own (neither found, not
         found nor usage) is tried again: once in a CI run Wine ended it with 1 and no word.
         Wine's error messages are kept for such a run, to say why."""
-        env = dict(env or self.env, WINEDEBUG="err+all,fixme-all")
+        env = dict(env or self.env, WINEDEBUG="-all,err+all")
         failures = []
         while len(failures) < 3:
             started = time.monotonic()
