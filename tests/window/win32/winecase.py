@@ -11,6 +11,7 @@ import queue
 import re
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -155,11 +156,22 @@ class WineProgram:
     def __init__(self, desktop, lang="ja_JP.UTF-8", exe=EXE):
         self.desktop = desktop
         self.env = {**desktop.env, "LANG": lang, "LC_ALL": lang}
-        self.process = subprocess.Popen(["wine", exe], env=self.env, start_new_session=True,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.form = self.first = wait_until(self.read, 60, 0.2, "the form")
+        # What Wine says of the program is kept, to tell why it ended before its form showed.
+        self.said = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(["wine", exe],
+                                        env={**self.env, "WINEDEBUG": "-all,err+all"},
+                                        start_new_session=True, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.said)
+        self.form = self.first = wait_until(self._first_form, 60, 0.2, "the form")
         self.window_id = wait_until(self._x_window, 10, 0.1, "the form's X window")
+
+    def _first_form(self):
+        if self.process.poll() is not None:
+            self.said.seek(0)
+            said = self.said.read().decode("utf-8", "replace").strip()
+            raise RuntimeError(f"the program ended with {self.process.returncode} before its "
+                               f"form showed:\n{said}")
+        return self.read()
 
     def _x_window(self):
         result = self.desktop.desktop.run(["xdotool", "search", "--onlyvisible", "--name",
@@ -253,6 +265,7 @@ class WineProgram:
             except Exception:  # noqa: BLE001 - whatever went wrong, the process goes
                 self.process.kill()
                 self.process.wait(10)
+        self.said.close()
 
 
 class Listener:
