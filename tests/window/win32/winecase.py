@@ -84,8 +84,8 @@ class WineDesktop:
 
         The probe only reads, so a run that ends with a code of its own (neither found, not
         found nor usage) is tried again: once in a CI run Wine ended it with 1 and no word.
-        Wine's error messages are kept for such a run, to say why."""
-        env = dict(env or self.env, WINEDEBUG="-all,err+all")
+        What Wine printed is kept for such a run, to say why."""
+        env = env or self.env
         failures = []
         while len(failures) < 3:
             started = time.monotonic()
@@ -158,10 +158,9 @@ class WineProgram:
         self.env = {**desktop.env, "LANG": lang, "LC_ALL": lang}
         # What Wine says of the program is kept, to tell why it ended before its form showed.
         self.said = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(["wine", exe],
-                                        env={**self.env, "WINEDEBUG": "-all,err+all"},
-                                        start_new_session=True, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=self.said)
+        self.process = subprocess.Popen(["wine", exe], env=self.env, start_new_session=True,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=self.said)
         self.form = self.first = wait_until(self._first_form, 60, 0.2, "the form")
         self.window_id = wait_until(self._x_window, 10, 0.1, "the form's X window")
 

@@ -52,7 +52,9 @@ def environment(folder):
         "XDG_CACHE_HOME": os.path.join(folder, "home", ".cache"),
         # No .NET or Gecko download prompts, and no entries in the user's desktop menus.
         "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-        "WINEDEBUG": "-all",
+        # Wine's error messages only: they say why a start failed (in the form Debian's wine
+        # wrapper takes without printing its wine32 hint).
+        "WINEDEBUG": "-all,err+all",
         # The user locale, and so the system's separators and code page, of a Japanese desktop.
         "LANG": "ja_JP.UTF-8",
     })
